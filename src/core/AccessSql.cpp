@@ -1,0 +1,275 @@
+#include "core/AccessSql.h"
+
+#include <QSet>
+#include <QVector>
+
+namespace kv {
+namespace {
+
+enum class Tok { Space, Word, Number, String, Quoted, Punct };
+
+struct Token
+{
+    Tok kind;
+    QString text;
+};
+
+QVector<Token> tokenize(const QString &sql)
+{
+    QVector<Token> out;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype j = i + 1;
+        if (c.isSpace()) {
+            while (j < n && sql[j].isSpace())
+                ++j;
+            out.push_back({Tok::Space, sql.mid(i, j - i)});
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Access accepts both quote characters around text; the result is always '...'.
+            QString value;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        value += c;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += sql[j++];
+            }
+            out.push_back({Tok::String, value});
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('`');
+            const qsizetype end = sql.indexOf(close, j);
+            const qsizetype stop = end < 0 ? n : end;
+            out.push_back({Tok::Quoted, sql.mid(j, stop - j)});
+            j = end < 0 ? n : end + 1;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit())) {
+            while (j < n && (sql[j].isDigit() || sql[j] == QLatin1Char('.')))
+                ++j;
+            if (j < n && (sql[j] == QLatin1Char('e') || sql[j] == QLatin1Char('E'))) {
+                qsizetype k = j + 1;
+                if (k < n && (sql[k] == QLatin1Char('+') || sql[k] == QLatin1Char('-')))
+                    ++k;
+                if (k < n && sql[k].isDigit()) {
+                    j = k;
+                    while (j < n && sql[j].isDigit())
+                        ++j;
+                }
+            }
+            out.push_back({Tok::Number, sql.mid(i, j - i)});
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+                ++j;
+            out.push_back({Tok::Word, sql.mid(i, j - i)});
+        } else {
+            if (j < n && ((c == QLatin1Char('<') && (sql[j] == QLatin1Char('>') || sql[j] == QLatin1Char('=')))
+                          || (c == QLatin1Char('>') && sql[j] == QLatin1Char('='))
+                          || (c == QLatin1Char('!') && sql[j] == QLatin1Char('='))
+                          || (c == QLatin1Char('|') && sql[j] == QLatin1Char('|'))))
+                ++j;
+            out.push_back({Tok::Punct, sql.mid(i, j - i)});
+        }
+        i = j;
+    }
+    return out;
+}
+
+// Column names of the catalogue that the engines reserve as words.
+bool isReservedName(const QString &word)
+{
+    static const QSet<QString> names = {QStringLiteral("INDEX"), QStringLiteral("CASE"), QStringLiteral("VALUE"),
+                                        QStringLiteral("INTERVAL")};
+    return names.contains(word.toUpper());
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString quoteString(const QString &value)
+{
+    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// Index of the previous / next token that is not blank, or -1.
+qsizetype prevSolid(const QVector<Token> &t, qsizetype i)
+{
+    for (--i; i >= 0; --i)
+        if (t[i].kind != Tok::Space)
+            return i;
+    return -1;
+}
+
+qsizetype nextSolid(const QVector<Token> &t, qsizetype i)
+{
+    for (++i; i < t.size(); ++i)
+        if (t[i].kind != Tok::Space)
+            return i;
+    return -1;
+}
+
+// The first token of the operand that ends at token i (a word, a literal, a
+// parenthesised group and the function name before it).
+qsizetype operandStart(const QVector<Token> &t, qsizetype i)
+{
+    if (i < 0)
+        return -1;
+    if (t[i].kind == Tok::Punct && t[i].text == QLatin1String(")")) {
+        int depth = 0;
+        for (qsizetype k = i; k >= 0; --k) {
+            if (t[k].kind != Tok::Punct)
+                continue;
+            if (t[k].text == QLatin1String(")"))
+                ++depth;
+            else if (t[k].text == QLatin1String("(") && --depth == 0) {
+                const qsizetype before = prevSolid(t, k);
+                return before >= 0 && t[before].kind == Tok::Word ? before : k;
+            }
+        }
+        return -1;
+    }
+    return i;
+}
+
+qsizetype operandEnd(const QVector<Token> &t, qsizetype i)
+{
+    if (i < 0)
+        return -1;
+    qsizetype open = -1;
+    if (t[i].kind == Tok::Punct && t[i].text == QLatin1String("("))
+        open = i;
+    else if (t[i].kind == Tok::Word) {
+        const qsizetype next = nextSolid(t, i);
+        if (next >= 0 && t[next].kind == Tok::Punct && t[next].text == QLatin1String("("))
+            open = next;
+    }
+    if (open < 0)
+        return i;
+    int depth = 0;
+    for (qsizetype k = open; k < t.size(); ++k) {
+        if (t[k].kind != Tok::Punct)
+            continue;
+        if (t[k].text == QLatin1String("("))
+            ++depth;
+        else if (t[k].text == QLatin1String(")") && --depth == 0)
+            return k;
+    }
+    return t.size() - 1;
+}
+
+bool isPlus(const Token &t) { return t.kind == Tok::Punct && t.text == QLatin1String("+"); }
+
+// "+" is a text join when one of its operands is a text literal, or when it
+// continues a chain of "+" that already joins text.
+void markTextJoins(QVector<Token> &t)
+{
+    QVector<qsizetype> pluses;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (isPlus(t[i]))
+            pluses << i;
+    QSet<qsizetype> joins;
+    for (qsizetype p : pluses) {
+        const qsizetype left = prevSolid(t, p);
+        const qsizetype right = nextSolid(t, p);
+        if ((left >= 0 && t[left].kind == Tok::String) || (right >= 0 && t[right].kind == Tok::String))
+            joins.insert(p);
+    }
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (qsizetype p : pluses) {
+            if (joins.contains(p))
+                continue;
+            // Neighbouring "+" around the same operand.
+            const qsizetype leftStart = operandStart(t, prevSolid(t, p));
+            const qsizetype beforeLeft = leftStart >= 0 ? prevSolid(t, leftStart) : -1;
+            const qsizetype rightEnd = operandEnd(t, nextSolid(t, p));
+            const qsizetype afterRight = rightEnd >= 0 ? nextSolid(t, rightEnd) : -1;
+            if ((beforeLeft >= 0 && joins.contains(beforeLeft)) || (afterRight >= 0 && joins.contains(afterRight))) {
+                joins.insert(p);
+                changed = true;
+            }
+        }
+    }
+    for (qsizetype p : joins)
+        t[p].text = QStringLiteral("||");
+}
+
+}  // namespace
+
+QString translateAccessSql(const QString &sql, SqlDialect dialect)
+{
+    QVector<Token> t = tokenize(sql);
+    if (dialect != SqlDialect::Odbc)
+        markTextJoins(t);
+
+    QString limit;
+    QString out;
+    out.reserve(sql.size() + 16);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        Token &tok = t[i];
+        switch (tok.kind) {
+        case Tok::Space:
+        case Tok::Number:
+            out += tok.text;
+            break;
+        case Tok::String:
+            out += quoteString(tok.text);
+            break;
+        case Tok::Quoted:
+            out += quoteIdentifier(tok.text);
+            break;
+        case Tok::Punct:
+            if (tok.text == QLatin1String("&"))
+                out += QStringLiteral("||");
+            else if (tok.text == QLatin1String(";") && nextSolid(t, i) < 0)
+                ;  // a closing ";" is dropped so that LIMIT can follow
+            else
+                out += tok.text;
+            break;
+        case Tok::Word: {
+            const QString upper = tok.text.toUpper();
+            const qsizetype next = nextSolid(t, i);
+            const bool callsFunction = next >= 0 && t[next].kind == Tok::Punct && t[next].text == QLatin1String("(");
+            const qsizetype prev = prevSolid(t, i);
+            const bool qualified = prev >= 0 && t[prev].kind == Tok::Punct && t[prev].text == QLatin1String(".");
+            if (dialect == SqlDialect::Odbc) {
+                out += tok.text;
+            } else if (upper == QLatin1String("TRUE")) {
+                out += QStringLiteral("1");
+            } else if (upper == QLatin1String("FALSE")) {
+                out += QStringLiteral("0");
+            } else if (upper == QLatin1String("TOP") && prev >= 0
+                       && (t[prev].text.toUpper() == QLatin1String("SELECT") || t[prev].text.toUpper() == QLatin1String("DISTINCT"))
+                       && next >= 0 && t[next].kind == Tok::Number && limit.isEmpty()) {
+                limit = t[next].text;
+                // Drop "Top n" and the blank after it.
+                i = next;
+                if (i + 1 < t.size() && t[i + 1].kind == Tok::Space)
+                    ++i;
+            } else if (!callsFunction && !qualified && isReservedName(tok.text)) {
+                out += quoteIdentifier(tok.text);
+            } else {
+                out += tok.text;
+            }
+            if (callsFunction && dialect != SqlDialect::Odbc)
+                i = next - 1;  // no blank between a function name and "("
+            break;
+        }
+        }
+    }
+    if (!limit.isEmpty()) {
+        while (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('\n')) || out.endsWith(QLatin1Char('\t')))
+            out.chop(1);
+        out += QStringLiteral(" LIMIT ") + limit;
+    }
+    return out;
+}
+
+}  // namespace kv

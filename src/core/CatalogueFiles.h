@@ -1,0 +1,30 @@
+// The catalogue seed: a folder with schema.sql and one tab-separated file per
+// table (<Table>.tsv: a header of column names, then one line per row; an empty
+// field is Null, Booleans 1/0, dates YYYY-MM-DD, "\t", "\n" and "\\" escaped).
+#pragma once
+
+#include "core/DataAccess.h"
+
+#include <QString>
+#include <QTextStream>
+
+namespace kv {
+
+// Creates a new database file keyed with `password` from the seed folder.
+void CreateCatalogue(const QString &databaseFile, const QString &password, const QString &dataFolder);
+
+// Replaces the rows of every table that has a .tsv file in the folder. The
+// result is the number of rows loaded.
+long LoadCatalogue(Connection &db, const QString &dataFolder);
+
+// Writes schema.sql and one .tsv file per table into the folder.
+void DumpCatalogue(Connection &db, const QString &dataFolder);
+
+// Writes a result as text: a header line of column names, then one line per
+// row, tab-separated, Null as an empty field.
+void WriteRecordset(Recordset &rs, QTextStream &out);
+
+// One field as the seed files write it.
+QString SeedText(const QVariant &value, FieldType type);
+
+}  // namespace kv

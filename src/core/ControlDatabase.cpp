@@ -1,0 +1,373 @@
+#include "core/ControlDatabase.h"
+
+#include "core/DataAccess.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramValues.h"
+#include "core/RunLog.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "core/WorkingConnection.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/Termination.h"
+
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+const QString Label = QStringLiteral("OpenControlDatabase");
+
+// One step of OpenControlDatabase under its error handler: the passed errors let
+// the next step run; a provider failure first looks for a running instance.
+void controlStep(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+        const AppError error = currentError();
+        switch (error.number()) {
+        case err::InvalidUseOfNull:
+        case err::ObjectNotSet:
+        case err::ObjectInvalid:
+            return;
+        case err::ProviderFailure:
+            if (app().hooks.testDuplicateInstance)
+                app().hooks.testDuplicateInstance();
+            break;
+        default:
+            break;
+        }
+        if (app().program.DebugMode)
+            EndProgram(1);
+        rtnFatalError(Label, error);
+    }
+}
+
+}  // namespace
+
+QString LocalControlFile()
+{
+    const ProgramValues &p = app().program;
+    const QString cfg = FindFile(p.ProgramFolder, p.ProgramName + QStringLiteral(".CFG"));
+    if (QFileInfo(cfg).isFile())
+        return cfg;
+    return FindFile(p.ProgramFolder, p.ProgramName + QStringLiteral(".mdb"));
+}
+
+int OpenControlDatabase()
+{
+    ProgramValues &p = app().program;
+    DatabaseState &db = app().db;
+    SettingsRecord &s = app().settings;
+    QString file;
+    controlStep([] { rtnWriteLog(QStringLiteral("Opening Control Database")); });
+    controlStep([] { LoadINIFileArrays(); });
+    controlStep([&] { p.MessageTitle = p.ProgramTitle + QStringLiteral(" - Initialization"); });
+    controlStep([&] { file = LocalControlFile(); });
+    controlStep([&] {
+        auto connection = std::make_shared<Connection>();
+        connection->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Persist Security Info=False;")
+                                        + QStringLiteral("Data Source=") + quoteConnectionValue(file) + QStringLiteral(";")
+                                        + QStringLiteral("JET OLEDB:Database Password=") + quoteConnectionValue(p.DefaultDbPassword)
+                                        + QStringLiteral(";") + QStringLiteral("Mode=ReadWrite;"));
+        connection->setConnectionTimeout(30);
+        connection->open();
+        db.ControlConnection = connection;
+    });
+    controlStep([&] {
+        if (db.ControlDatabase)
+            db.ControlDatabase->close();
+        db.ControlDatabase.reset();
+        db.ControlDatabase = Connection::openDatabase(
+            file, false, false,
+            QStringLiteral(";DATABASE=") + quoteConnectionValue(file) + QStringLiteral(";PWD=") + quoteConnectionValue(p.DefaultDbPassword) + QStringLiteral(";"));
+    });
+    controlStep([] { ReadSettingsRecord(); });
+    controlStep([] { ApplySettingsDefaults(); });
+    controlStep([] { SetCompanyInfo(); });
+    controlStep([&] { db.DatabasePath.clear(); });
+    controlStep([&] {
+        if (!s.dbConnect.isEmpty()) {
+            db.CurrentConnect = s.dbConnect;
+            db.CurrentProvider = s.ProviderIndex;
+        } else {
+            db.CurrentConnect.clear();
+            GetDefaultDatabase();
+        }
+    });
+    controlStep([&] {
+        const QString source = ParseDBConnect(db.CurrentConnect, QStringLiteral("Data Source="));
+        if (!source.isEmpty())
+            db.DatabasePath = source;
+        const QString database = ParseDBConnect(db.CurrentConnect, QStringLiteral("database="));
+        if (!database.isEmpty())
+            db.DatabasePath = database;
+    });
+    controlStep([] { SetSQLGlobals(); });
+    controlStep([&] { rtnWriteLog(QStringLiteral("Product Family: ") + s.ProductFamily); });
+    rtnWriteLog(QStringLiteral("Control Database Opened Successfully"));
+    return 0;
+}
+
+QString BuildConnectionString(int provider, const QString &database, const QString &password, const QString &server,
+                              const QString &userId)
+{
+    const auto q = quoteConnectionValue;
+    switch (provider) {
+    case 1:
+    case 2: {
+        QString s = provider == 1 ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;")
+                                  : QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;");
+        s += QStringLiteral("Data Source=") + q(database);
+        if (!password.isEmpty())
+            s += QStringLiteral(";JET OLEDB:Database Password=") + q(password);
+        return s + QStringLiteral(";Mode=ReadWrite");
+    }
+    case 3:
+        return QStringLiteral("UID=") + q(userId) + QStringLiteral(";") + QStringLiteral("PWD=") + q(password) + QStringLiteral(";")
+               + QStringLiteral("DRIVER={SQL Server};") + QStringLiteral("SERVER=") + q(server) + QStringLiteral(";")
+               + QStringLiteral("DATABASE=") + q(database) + QStringLiteral(";");
+    case 4:
+        return QStringLiteral("Provider=MSDAORA.1;") + QStringLiteral("Password=") + q(password) + QStringLiteral(";")
+               + QStringLiteral("User ID=") + q(userId) + QStringLiteral(";") + QStringLiteral("Data Source=") + q(server)
+               + QStringLiteral(";") + QStringLiteral("Persist Security Info=True");
+    case 5:
+        return QStringLiteral("DRIVER=") + q(GetProviderName(5)) + QStringLiteral(";") + QStringLiteral("SERVER=") + q(server)
+               + QStringLiteral(";") + QStringLiteral("DATABASE=") + q(database) + QStringLiteral(";") + QStringLiteral("UID=")
+               + q(userId) + QStringLiteral(";") + QStringLiteral("PWD=") + q(password) + QStringLiteral(";")
+               + QStringLiteral("OPTION=") + QStringLiteral("165932");
+    default:
+        return {};
+    }
+}
+
+int SetDatabaseConnection(int provider, QString &database, const QString &password, const QString &server,
+                          const QString &userId, QString *connectOut, int noSave)
+{
+    if (provider == 4)
+        database = server;
+    const QString connect = BuildConnectionString(provider, database, password, server, userId);
+    if (connectOut)
+        *connectOut = connect;
+    else
+        app().db.CurrentConnect = connect;
+    if (noSave == 0) {
+        app().settings.ProviderIndex = provider;
+        app().settings.dbConnect = app().db.CurrentConnect;
+        rtnSaveINIData(1, 0);
+    }
+    return rtnOpenConnection();
+}
+
+QString GetProviderName(int id)
+{
+    QString name;
+    Guarded(QStringLiteral("GetProviderName"), [&] {
+        Recordset rs = app().db.ControlDatabase->openRecordset(QStringLiteral("SELECT * FROM DataProviders ") + QStringLiteral("WHERE ID = ") + QString::number(id));
+        rs.moveFirst();
+        name = rs.field(QStringLiteral("ProviderName")).toString();
+        rs.close();
+    }, {err::NoCurrentRow});
+    return name;
+}
+
+void GetDefaultDatabase()
+{
+    Guarded(QStringLiteral("GetDefaultDatabase"), [] {
+        ProgramValues &p = app().program;
+        DatabaseState &db = app().db;
+        if (!db.ControlDatabase)
+            throw objectNotSet();
+        Recordset rs = db.ControlDatabase->openRecordset(QStringLiteral("SELECT ID ") + QStringLiteral("FROM DataProviders ")
+                                                         + QStringLiteral("WHERE IsSupported=True"));
+        rs.moveLast();
+        if (rs.recordCount() != 1)
+            return;
+        const int id = rs.field(QStringLiteral("ID")).toInt();
+        rs.close();
+        if (id != 1 && id != 2)
+            return;
+        QString path = p.ProgramFolder + p.ConfigFileName;
+        if (!FileExists(path))
+            return;
+        path = FindFile(p.ProgramFolder, p.ConfigFileName);
+        // Any error number, negative ones included, means the connection did not open.
+        if (SetDatabaseConnection(id, path, p.DefaultDbPassword, QString(), QString(), nullptr, 0) != 0)
+            return;
+        db.CurrentProvider = id;
+        app().settings.ProviderIndex = id;
+        app().settings.dbConnect = db.CurrentConnect;
+        rtnSaveINIData(1, 0);
+    }, {err::NoCurrentRow});
+}
+
+QString ParseDBConnect(const QString &connect, const QString &key)
+{
+    const qsizetype p = connect.indexOf(key, 0, Qt::CaseInsensitive);
+    if (p < 0 || key.isEmpty())
+        return {};
+    const qsizetype start = p + key.size();
+    if (start < connect.size() && connect[start] == QLatin1Char('{')) {
+        // A value quoted in braces may hold ";" itself.
+        QString value;
+        for (qsizetype i = start + 1; i < connect.size(); ++i) {
+            if (connect[i] == QLatin1Char('}')) {
+                if (i + 1 < connect.size() && connect[i + 1] == QLatin1Char('}')) {
+                    value += QLatin1Char('}');
+                    ++i;
+                    continue;
+                }
+                return value;
+            }
+            value += connect[i];
+        }
+        return value;
+    }
+    // The last value of a string need not end with ";".
+    const qsizetype q = connect.indexOf(QLatin1Char(';'), p);
+    return connect.mid(start, q < 0 ? -1 : q - start);
+}
+
+int SqlDialectOf(const QString &connect)
+{
+    QString n = ParseDBConnect(connect, QStringLiteral("provider="));
+    if (n.isEmpty())
+        n = ParseDBConnect(connect, QStringLiteral("driver="));
+    if (n.isEmpty())
+        return 1;
+    if (n.startsWith(QLatin1String("MSDAORA"), Qt::CaseInsensitive))
+        return 4;
+    if (n.startsWith(QLatin1String("Microsoft.Jet"), Qt::CaseInsensitive))
+        return 2;
+    // The MariaDB driver speaks the same dialect as the MySQL one.
+    if (n.contains(QLatin1String("MySQL"), Qt::CaseInsensitive) || n.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+        return 5;
+    // Any other driver (SQL Server) gets its SQL unchanged.
+    return 1;
+}
+
+void SetSQLGlobals()
+{
+    app().db.DbType = SqlDialectOf(app().db.CurrentConnect);
+}
+
+QString CleanSQL(const QString &sql)
+{
+    return CleanSQL(sql, app().db.DbType);
+}
+
+namespace {
+
+QString cleanForMySql(QString text)
+{
+    text.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    text.replace(QStringLiteral("true"), QStringLiteral("-1"), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("false"), QStringLiteral("0"), Qt::CaseInsensitive);
+    const QString as = QStringLiteral(" as ");
+    for (;;) {
+        qsizetype p = text.indexOf(QLatin1Char('+'));
+        if (p < 0)
+            p = text.indexOf(QLatin1Char('&'));
+        if (p < 0)
+            break;
+        // The item runs from after the last "," before the join to just after " as ".
+        const qsizetype s = text.lastIndexOf(QLatin1Char(','), p) + 1;
+        const qsizetype a = text.indexOf(as, p, Qt::CaseInsensitive);
+        qsizetype e = a >= 0 ? a + as.size() : text.size();
+        QString item = text.mid(s, e - s);
+        if (a >= 0) {
+            qsizetype lead = 0;
+            while (lead < item.size() && item[lead] == QLatin1Char(' '))
+                ++lead;
+            item = QStringLiteral(" concat(") + item.mid(lead);
+            item.replace(QLatin1Char('+'), QLatin1Char(',')).replace(QLatin1Char('&'), QLatin1Char(','));
+            item.replace(as, QStringLiteral(") AS "), Qt::CaseInsensitive);
+        } else {
+            item.replace(QLatin1Char('+'), QLatin1Char(',')).replace(QLatin1Char('&'), QLatin1Char(','));
+            // Drop each quoted literal together with the comma after it; a literal
+            // with no comma after it goes with the comma before it.
+            qsizetype q;
+            while ((q = item.indexOf(QLatin1Char('\''))) >= 0) {
+                const qsizetype l = item.lastIndexOf(QLatin1Char(','), q);
+                const qsizetype r = item.indexOf(QLatin1Char(','), q + 1);
+                if (r >= 0)
+                    item = item.left(l + 1) + item.mid(r + 1);
+                else
+                    item = item.left(qMax<qsizetype>(l, 0));
+            }
+        }
+        if (e >= text.size() - 1)
+            e = text.size();
+        text = text.left(s) + item + text.mid(e);
+        text.replace(QStringLiteral(" concat(trim ("), QStringLiteral(" trim(concat("), Qt::CaseInsensitive);
+        text.replace(QStringLiteral(" concat(trim("), QStringLiteral(" trim(concat("), Qt::CaseInsensitive);
+    }
+    return text;
+}
+
+}  // namespace
+
+QString CleanSQL(const QString &sql, int dbType)
+{
+    QString result;
+    Guarded(QStringLiteral("CleanSQL"), [&] {
+        switch (dbType) {
+        case 1:
+        case 2:
+            result = sql;
+            break;
+        case 4:
+            result = QString(sql).remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char(';'));
+            break;
+        case 5:
+            result = cleanForMySql(sql);
+            break;
+        default:
+            result.clear();
+            break;
+        }
+    });
+    return result;
+}
+
+bool ValidateMDACVersion()
+{
+    bool valid = true;
+    Guarded(QStringLiteral("ValidateMDACVersion"), [&] {
+        ProgramValues &p = app().program;
+        const SettingsRecord &s = app().settings;
+        // The installed version is that of the library serving the database in use.
+        QString installed;
+        IgnoringErrors([&] {
+            Connection probe;
+            probe.setConnectionString(app().db.CurrentConnect);
+            probe.setConnectionTimeout(30);
+            probe.open();
+            installed = probe.dataAccessVersion();
+            probe.close();
+        });
+        if (installed.startsWith(QLatin1Char('0')))
+            installed.remove(0, 1);
+        if (installed.isEmpty()) {
+            rtnWriteLog(QStringLiteral("User not logged on as administrator: Unable to verify MDAC Version"));
+            return;
+        }
+        const QString required = s.MDACVersion;
+        if (s.IsServerProduct && required != installed.left(required.size())) {
+            p.MessageText = QStringLiteral("An incorrect version of Microsoft MDAC is installed on this machine.") + QStringLiteral("\n\n")
+                            + QStringLiteral("MDAC Version '") + required + QStringLiteral("' is required for this application ")
+                            + QStringLiteral("but MDAC Version '") + installed + QStringLiteral("' is installed.") + QStringLiteral("\n\n")
+                            + QStringLiteral("Please contact Technical Support to have the correct version of ")
+                            + QStringLiteral("MDAC installed, or install a version of this application that is ")
+                            + QStringLiteral("compatible with the installed version of MDAC.");
+            MsgBox(p.MessageText, Msg::Critical, p.MessageTitle);
+            rtnWriteLog(p.MessageText);
+            valid = false;
+        }
+    });
+    return valid;
+}
+
+}  // namespace kv

@@ -1,0 +1,46 @@
+// The local control database, connection strings of the supported providers, and
+// the SQL dialect of the database in use.
+#pragma once
+
+#include <QString>
+
+namespace kv {
+
+// Opens the control database beside the program (twice: ControlConnection and
+// ControlDatabase), loads the settings record and decides the database in use.
+int OpenControlDatabase();
+
+// Builds the connection string of a provider (1 Jet 3.51, 2 Jet 4.0, 3 SQL
+// Server, 4 Oracle, 5 ODBC driver). With connectOut the string is returned there,
+// otherwise it becomes CurrentConnect. noSave 0 stores it in the settings record.
+// Then the working connection is opened: 0 when it opened, else the error number.
+// For provider 4 `database` becomes the server.
+int SetDatabaseConnection(int provider, QString &database, const QString &password, const QString &server,
+                          const QString &userId, QString *connectOut, int noSave);
+
+// The connection string alone (no side effects).
+QString BuildConnectionString(int provider, const QString &database, const QString &password, const QString &server,
+                              const QString &userId);
+
+QString GetProviderName(int id);
+void GetDefaultDatabase();
+
+// The value of `key` (such as "Data Source=") in a connection string, up to the
+// next ";"; empty when the key does not occur.
+QString ParseDBConnect(const QString &connect, const QString &key);
+
+// DbType from CurrentConnect: 1 other, 2 Access/Jet, 4 Oracle, 5 MySQL/MariaDB.
+void SetSQLGlobals();
+int SqlDialectOf(const QString &connect);
+
+// `sql` rewritten for DbType (or for the given type).
+QString CleanSQL(const QString &sql);
+QString CleanSQL(const QString &sql, int dbType);
+
+// True when the installed data-access libraries are acceptable.
+bool ValidateMDACVersion();
+
+// The local control database file: <ProgramName>.CFG, else <ProgramName>.mdb.
+QString LocalControlFile();
+
+}  // namespace kv

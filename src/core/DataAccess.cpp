@@ -1,0 +1,388 @@
+#include "core/DataAccess.h"
+
+#include "core/AccessSql.h"
+#include "core/DataBackend.h"
+
+#include <QRegularExpression>
+
+namespace kv {
+
+// ---- Recordset -------------------------------------------------------------
+
+struct Recordset::Data
+{
+    ResultData result;
+    std::shared_ptr<Backend> backend;  // kept for updates
+    qsizetype current = 0;             // -1 before the first row, size() after the last
+    bool open = true;
+    bool editing = false;
+    QVector<QString> editedColumns;
+    QVector<QVariant> editedValues;
+};
+
+Recordset::Recordset() = default;
+
+Recordset::Data &Recordset::data() const
+{
+    if (!d || !d->open)
+        throw objectInvalid();
+    return *d;
+}
+
+bool Recordset::isOpen() const { return d && d->open; }
+
+void Recordset::close()
+{
+    if (d)
+        d->open = false;
+}
+
+bool Recordset::eof() const
+{
+    const Data &r = data();
+    return r.current >= qsizetype(r.result.rows.size());
+}
+
+bool Recordset::bof() const
+{
+    const Data &r = data();
+    return r.current < 0 || r.result.rows.empty();
+}
+
+void Recordset::moveFirst()
+{
+    Data &r = data();
+    if (r.result.rows.empty())
+        throw noCurrentRow();
+    r.current = 0;
+}
+
+void Recordset::moveNext()
+{
+    Data &r = data();
+    if (r.current >= qsizetype(r.result.rows.size()))
+        throw noCurrentRow();
+    ++r.current;
+}
+
+void Recordset::moveLast()
+{
+    Data &r = data();
+    if (r.result.rows.empty())
+        throw noCurrentRow();
+    r.current = qsizetype(r.result.rows.size()) - 1;
+}
+
+long Recordset::recordCount() const { return long(data().result.rows.size()); }
+
+int Recordset::fieldCount() const { return int(data().result.columns.size()); }
+
+QString Recordset::fieldName(int position) const
+{
+    const Data &r = data();
+    if (position < 0 || position >= r.result.columns.size())
+        throw itemNotFound(QString::number(position));
+    return r.result.columns[position].name;
+}
+
+FieldType Recordset::fieldType(int position) const
+{
+    const Data &r = data();
+    if (position < 0 || position >= r.result.columns.size())
+        throw itemNotFound(QString::number(position));
+    return r.result.columns[position].type;
+}
+
+int Recordset::position(const QString &name) const
+{
+    const Data &r = data();
+    for (int i = 0; i < r.result.columns.size(); ++i)
+        if (r.result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Recordset::hasField(const QString &name) const { return position(name) >= 0; }
+
+QVariant Recordset::field(const QString &name) const
+{
+    const int pos = position(name);
+    if (pos < 0)
+        throw itemNotFound(name);
+    return field(pos);
+}
+
+QVariant Recordset::field(int position) const
+{
+    const Data &r = data();
+    if (position < 0 || position >= r.result.columns.size())
+        throw itemNotFound(QString::number(position));
+    if (r.current < 0 || r.current >= qsizetype(r.result.rows.size()))
+        throw noCurrentRow();
+    if (r.editing) {
+        const int edited = r.editedColumns.indexOf(r.result.columns[position].name);
+        if (edited >= 0)
+            return r.editedValues[edited];
+    }
+    return r.result.rows[r.current][position];
+}
+
+void Recordset::edit()
+{
+    Data &r = data();
+    if (r.result.table.isEmpty())
+        throw AppError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+    if (r.current < 0 || r.current >= qsizetype(r.result.rows.size()))
+        throw noCurrentRow();
+    r.editing = true;
+    r.editedColumns.clear();
+    r.editedValues.clear();
+}
+
+void Recordset::setField(const QString &name, const QVariant &value)
+{
+    const int pos = position(name);
+    if (pos < 0)
+        throw itemNotFound(name);
+    setField(pos, value);
+}
+
+void Recordset::setField(int position, const QVariant &value)
+{
+    Data &r = data();
+    if (!r.editing)
+        throw AppError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    if (position < 0 || position >= r.result.columns.size())
+        throw itemNotFound(QString::number(position));
+    const QString &name = r.result.columns[position].name;
+    const int edited = r.editedColumns.indexOf(name);
+    if (edited >= 0) {
+        r.editedValues[edited] = value;
+    } else {
+        r.editedColumns << name;
+        r.editedValues << value;
+    }
+}
+
+void Recordset::update()
+{
+    Data &r = data();
+    if (!r.editing)
+        throw AppError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    if (!r.editedColumns.isEmpty()) {
+        r.backend->updateRow(r.result.table, r.result.rowIds[r.current], r.editedColumns, r.editedValues);
+        for (int i = 0; i < r.editedColumns.size(); ++i)
+            r.result.rows[r.current][position(r.editedColumns[i])] = r.editedValues[i];
+    }
+    r.editing = false;
+}
+
+// ---- Connection --------------------------------------------------------------
+
+namespace {
+
+// The parts of a connection string, keys in lower case.
+QString jetPassword(const QString &connect)
+{
+    QString pw = connectionValue(connect, QStringLiteral("Jet OLEDB:Database Password"));
+    if (pw.isEmpty())
+        pw = connectionValue(connect, QStringLiteral("PWD"));
+    return pw;
+}
+
+bool isJet(const QString &connect)
+{
+    return connectionValue(connect, QStringLiteral("Provider")).startsWith(QLatin1String("Microsoft.Jet"), Qt::CaseInsensitive);
+}
+
+bool isOracleProvider(const QString &connect)
+{
+    return connectionValue(connect, QStringLiteral("Provider")).startsWith(QLatin1String("MSDAORA"), Qt::CaseInsensitive);
+}
+
+// The ODBC form of the Oracle provider string.
+QString oracleOdbc(const QString &connect)
+{
+    return QStringLiteral("DRIVER={Oracle};DBQ=%1;UID=%2;PWD=%3;")
+        .arg(quoteConnectionValue(connectionValue(connect, QStringLiteral("Data Source"))),
+             quoteConnectionValue(connectionValue(connect, QStringLiteral("User ID"))),
+             quoteConnectionValue(connectionValue(connect, QStringLiteral("Password"))));
+}
+
+// "SELECT * FROM T ..." or "T" names the single table whose rows may be edited.
+QString updatableTable(const QString &sqlOrTable)
+{
+    static const QRegularExpression bare(QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*$"));
+    static const QRegularExpression star(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?(\\s|;|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (auto m = bare.match(sqlOrTable); m.hasMatch())
+        return m.captured(1);
+    if (auto m = star.match(sqlOrTable); m.hasMatch())
+        return m.captured(1);
+    return {};
+}
+
+bool isBareTableName(const QString &sqlOrTable)
+{
+    static const QRegularExpression bare(QStringLiteral("^\\s*\\[?[A-Za-z_][A-Za-z0-9_ ]*\\]?\\s*$"));
+    return bare.match(sqlOrTable).hasMatch() && !sqlOrTable.trimmed().contains(QLatin1Char(' '));
+}
+
+}  // namespace
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+
+void Connection::setConnectionString(const QString &connect) { m_connect = connect; }
+
+Backend &Connection::backend() const
+{
+    if (!m_backend)
+        throw AppError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    return *m_backend;
+}
+
+void Connection::open()
+{
+    if (m_backend)
+        throw AppError(3705, QStringLiteral("Operation is not allowed when the object is open."));
+    if (isJet(m_connect)) {
+        const QString mode = connectionValue(m_connect, QStringLiteral("Mode"));
+        m_backend = openLocalDatabase(connectionValue(m_connect, QStringLiteral("Data Source")), jetPassword(m_connect),
+                                      mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0);
+    } else if (isOracleProvider(m_connect)) {
+        m_backend = openOdbcDatabase(oracleOdbc(m_connect), m_timeout);
+    } else if (!connectionValue(m_connect, QStringLiteral("Provider")).isEmpty()) {
+        throw AppError(3706, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+    } else if (!m_connect.trimmed().isEmpty()) {
+        m_backend = openOdbcDatabase(m_connect, m_timeout);
+    } else {
+        throw AppError(err::ProviderFailure, QStringLiteral("No connection string was given."));
+    }
+}
+
+void Connection::close() { m_backend.reset(); }
+
+SqlDialect Connection::dialect() const { return backend().dialect(); }
+
+Recordset Connection::openRecordset(const QString &sqlOrTable, CursorType, LockType lock)
+{
+    Backend &engine = backend();
+    QString sql = isBareTableName(sqlOrTable) ? QStringLiteral("SELECT * FROM [%1]").arg(sqlOrTable.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']')))
+                                              : sqlOrTable;
+    const QString table = lock == LockType::ReadOnly ? QString() : updatableTable(sqlOrTable);
+    Recordset rs;
+    rs.d = std::make_shared<Recordset::Data>();
+    rs.d->result = engine.query(translateAccessSql(sql, engine.dialect()), {}, table);
+    rs.d->backend = m_backend;
+    return rs;
+}
+
+Recordset Connection::query(const QString &sql, const QVariantList &parameters)
+{
+    Backend &engine = backend();
+    Recordset rs;
+    rs.d = std::make_shared<Recordset::Data>();
+    rs.d->result = engine.query(translateAccessSql(sql, engine.dialect()), parameters, {});
+    rs.d->backend = m_backend;
+    return rs;
+}
+
+long Connection::execute(const QString &sql, const QVariantList &parameters)
+{
+    Backend &engine = backend();
+    return engine.execute(translateAccessSql(sql, engine.dialect()), parameters);
+}
+
+Recordset Connection::queryNative(const QString &sql, const QVariantList &parameters)
+{
+    Recordset rs;
+    rs.d = std::make_shared<Recordset::Data>();
+    rs.d->result = backend().query(sql, parameters, {});
+    rs.d->backend = m_backend;
+    return rs;
+}
+
+long Connection::executeNative(const QString &sql, const QVariantList &parameters)
+{
+    return backend().execute(sql, parameters);
+}
+
+QStringList Connection::tableNames() { return backend().tableNames(); }
+
+QVector<Column> Connection::tableColumns(const QString &table) { return backend().tableColumns(table); }
+
+void Connection::beginTransaction() { backend().execute(QStringLiteral("BEGIN"), {}); }
+void Connection::commit() { backend().execute(QStringLiteral("COMMIT"), {}); }
+void Connection::rollback() { backend().execute(QStringLiteral("ROLLBACK"), {}); }
+
+QString Connection::dataAccessVersion() const { return backend().version(); }
+
+std::shared_ptr<Connection> Connection::openDatabase(const QString &path, bool, bool readOnly, const QString &connect)
+{
+    auto db = std::make_shared<Connection>();
+    db->m_connect = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;").arg(quoteConnectionValue(path));
+    db->m_backend = openLocalDatabase(path, connectionValue(connect, QStringLiteral("PWD")), readOnly);
+    return db;
+}
+
+void Connection::createDatabase(const QString &path, const QString &password) { createLocalDatabase(path, password); }
+
+void Connection::rekeyDatabase(const QString &path, const QString &password, const QString &newPassword)
+{
+    rekeyLocalDatabase(path, password, newPassword);
+}
+
+void Connection::releaseSharedConnections() { releaseLocalDatabases(); }
+
+// ---- connection strings -------------------------------------------------------
+
+QString connectionValue(const QString &connect, const QString &key)
+{
+    qsizetype i = 0;
+    const qsizetype n = connect.size();
+    while (i < n) {
+        while (i < n && (connect[i] == QLatin1Char(';') || connect[i].isSpace()))
+            ++i;
+        const qsizetype eq = connect.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString name = connect.mid(i, eq - i).trimmed();
+        qsizetype j = eq + 1;
+        QString value;
+        if (j < n && connect[j] == QLatin1Char('{')) {
+            ++j;
+            while (j < n) {
+                if (connect[j] == QLatin1Char('}')) {
+                    if (j + 1 < n && connect[j + 1] == QLatin1Char('}')) {
+                        value += QLatin1Char('}');
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += connect[j++];
+            }
+            while (j < n && connect[j] != QLatin1Char(';'))
+                ++j;
+        } else {
+            const qsizetype end = connect.indexOf(QLatin1Char(';'), j);
+            value = connect.mid(j, end < 0 ? -1 : end - j);
+            j = end < 0 ? n : end;
+        }
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
+        i = j;
+    }
+    return {};
+}
+
+QString quoteConnectionValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('{')) && value.trimmed() == value)
+        return value;
+    return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
+}
+
+}  // namespace kv

@@ -1,0 +1,38 @@
+// The engines behind a Connection. Private to the data-access layer.
+#pragma once
+
+#include "core/DataAccess.h"
+
+namespace kv {
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+
+    virtual SqlDialect dialect() const = 0;
+    // Runs SQL already written for this engine. When `updatableTable` is set the
+    // rows carry their ids so that they can be written back.
+    virtual ResultData query(const QString &sql, const QVariantList &parameters, const QString &updatableTable) = 0;
+    virtual long execute(const QString &sql, const QVariantList &parameters) = 0;
+    virtual void updateRow(const QString &table, qint64 rowId, const QVector<QString> &columns,
+                           const QVector<QVariant> &values) = 0;
+    virtual QStringList tableNames() = 0;
+    virtual QVector<Column> tableColumns(const QString &table) = 0;
+    virtual QString version() const = 0;
+};
+
+// The local engine: a password-protected database file. Opening the same file
+// with the same password again lends the physical connection already open.
+std::shared_ptr<Backend> openLocalDatabase(const QString &path, const QString &password, bool readOnly);
+void createLocalDatabase(const QString &path, const QString &password);
+void rekeyLocalDatabase(const QString &path, const QString &password, const QString &newPassword);
+void releaseLocalDatabases();
+
+// ODBC through the driver manager; `odbcConnect` is an ODBC connection string.
+std::shared_ptr<Backend> openOdbcDatabase(const QString &odbcConnect, int timeoutSeconds);
+
+// The type a declared column type names ("BOOLEAN", "DATE", "TEXT" ...).
+FieldType fieldTypeFromDeclared(const QString &declared);
+
+}  // namespace kv

@@ -1,0 +1,168 @@
+// Network databases through the ODBC driver manager (SQL Server, Oracle, MySQL
+// and MariaDB drivers), by way of Qt's ODBC driver.
+
+#include "core/DataBackend.h"
+
+#include "platform/SystemInfo.h"
+
+#include <QAtomicInt>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kv {
+namespace {
+
+FieldType typeOf(const QSqlField &field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar: return FieldType::Integer;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return FieldType::Long;
+    case QMetaType::Float: return FieldType::Single;
+    case QMetaType::Double: return FieldType::Double;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return FieldType::Date;
+    default: return FieldType::Text;
+    }
+}
+
+AppError odbcError(const QSqlError &error, const QString &sql = {})
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    static const QRegularExpression noTable(QStringLiteral("Table '(?:[^'.]*\\.)?([^']+)' doesn't exist|Invalid object name '([^']+)'|table or view does not exist"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression noColumn(QStringLiteral("Unknown column '([^']+)'|Invalid column name '([^']+)'"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (auto m = noTable.match(text); m.hasMatch())
+        return tableNotFound(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+    if (auto m = noColumn.match(text); m.hasMatch())
+        return unknownColumn(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+    if (error.type() == QSqlError::ConnectionError)
+        return AppError(err::ProviderFailure, text);
+    return AppError(-2147217900, sql.isEmpty() ? text : QStringLiteral("%1 in query: %2").arg(text, sql));
+}
+
+class OdbcBackend : public Backend
+{
+public:
+    OdbcBackend(const QString &connect, int timeoutSeconds)
+    {
+        static QAtomicInt counter;
+        m_name = QStringLiteral("kelvane-odbc-%1").arg(counter.fetchAndAddRelaxed(1));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+        db.setDatabaseName(connect);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeoutSeconds));
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw AppError(err::ProviderFailure, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        }
+        const QString driver = connectionValue(connect, QStringLiteral("DRIVER"));
+        m_mariaDb = driver.contains(QLatin1String("MySQL"), Qt::CaseInsensitive)
+                    || driver.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive);
+        if (m_mariaDb) {
+            // Double quotes name columns and || joins text, as in the program's SQL.
+            QSqlQuery mode(db);
+            mode.exec(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES,PIPES_AS_CONCAT')"));
+        }
+    }
+
+    ~OdbcBackend() override
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    SqlDialect dialect() const override { return m_mariaDb ? SqlDialect::MariaDb : SqlDialect::Odbc; }
+
+    ResultData query(const QString &sql, const QVariantList &parameters, const QString &) override
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.setForwardOnly(true);
+        run(q, sql, parameters);
+        ResultData result;
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i)
+            result.columns.push_back({record.fieldName(i), typeOf(record.field(i))});
+        while (q.next()) {
+            QVector<QVariant> row;
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i) {
+                const QVariant v = q.value(i);
+                row.push_back(v.isNull() ? QVariant() : v);
+            }
+            result.rows.push_back(std::move(row));
+        }
+        return result;
+    }
+
+    long execute(const QString &sql, const QVariantList &parameters) override
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        run(q, sql, parameters);
+        return q.numRowsAffected();
+    }
+
+    void updateRow(const QString &, qint64, const QVector<QString> &, const QVector<QVariant> &) override
+    {
+        throw AppError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+    }
+
+    QStringList tableNames() override { return QSqlDatabase::database(m_name, false).tables(); }
+
+    QVector<Column> tableColumns(const QString &table) override
+    {
+        const QSqlRecord record = QSqlDatabase::database(m_name, false).record(table);
+        if (record.isEmpty())
+            throw tableNotFound(table);
+        QVector<Column> columns;
+        for (int i = 0; i < record.count(); ++i)
+            columns.push_back({record.fieldName(i), typeOf(record.field(i))});
+        return columns;
+    }
+
+    QString version() const override { return odbcManagerVersion(); }
+
+private:
+    static void run(QSqlQuery &q, const QString &sql, const QVariantList &parameters)
+    {
+        bool ok;
+        if (parameters.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            q.prepare(sql);
+            for (const QVariant &p : parameters)
+                q.addBindValue(p);
+            ok = q.exec();
+        }
+        if (!ok)
+            throw odbcError(q.lastError(), sql);
+    }
+
+    QString m_name;
+    bool m_mariaDb = false;
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> openOdbcDatabase(const QString &odbcConnect, int timeoutSeconds)
+{
+    return std::make_shared<OdbcBackend>(odbcConnect, timeoutSeconds);
+}
+
+}  // namespace kv

@@ -1,0 +1,237 @@
+#include "core/RunLog.h"
+
+#include "core/ErrorHandler.h"
+#include "core/NumberFormat.h"
+#include "core/ProgramValues.h"
+#include "core/Startup.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
+#include "platform/Termination.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSysInfo>
+#include <QTextStream>
+
+namespace kv {
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+constexpr int TimeColumn = 50;
+
+// Writes text to the log, keeping track of the print position (1-based column).
+void put(const QString &text)
+{
+    LogState &log = app().log;
+    QString out = text;
+    out.replace(CrLf, QStringLiteral("\n")).replace(QLatin1Char('\n'), CrLf);
+    const QByteArray bytes = out.toUtf8();
+    if (log.file->write(bytes) != bytes.size())
+        throw AppError(err::BadFileNumber, QStringLiteral("The log file cannot be written."));
+    const qsizetype lastBreak = out.lastIndexOf(QLatin1Char('\n'));
+    log.column = lastBreak < 0 ? log.column + int(out.size()) : int(out.size() - lastBreak - 1);
+}
+
+void endLine()
+{
+    put(CrLf);
+    app().log.file->flush();
+}
+
+// Moves to print column 50; a line already past it continues on the next line.
+void tabToTimeColumn()
+{
+    const int column = app().log.column + 1;
+    if (column > TimeColumn)
+        endLine();
+    put(QString(TimeColumn - 1 - app().log.column, QLatin1Char(' ')));
+}
+
+QString programFilePath()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
+void openLog()
+{
+    LogState &log = app().log;
+    const QString path = runLogPath();
+    log.LogHeaderText.clear();
+    TestForTermination(path);
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AppError(err::BadFileNumber, QStringLiteral("The log file %1 cannot be opened.").arg(path));
+    log.file = file;
+    log.column = 0;
+    const ProgramValues &p = app().program;
+    const QDateTime built = QFileInfo(programFilePath()).lastModified();
+    put(QStringLiteral("Program: %1; Version: %2; Date: %3; Time: %4")
+            .arg(p.ProgramName, p.ProgramVersion, p.ProgramDate, FormatDateTime(built, QStringLiteral("Long Time"))));
+    endLine();
+    put(QStringLiteral("OS: ") + GetOSName());
+    endLine();
+    if (!log.LogHeaderText.isEmpty()) {
+        put(log.LogHeaderText);
+        endLine();
+    }
+}
+
+}  // namespace
+
+QString runLogPath()
+{
+    return app().program.ProgramFolder + app().program.ProgramName + QStringLiteral(".log");
+}
+
+void rtnWriteLog(const QString &text)
+{
+    try {
+        const QDateTime now = Now();
+        LogState &log = app().log;
+        if (!log.file)
+            openLog();
+        QString elapsed;
+        if (log.LastLogTime) {
+            elapsed = GetElapsedTime(*log.LastLogTime, now.time());
+        } else {
+            put(QStringLiteral("Log started: ") + FormatDateTime(now, QStringLiteral("MM/DD/YYYY")));
+            endLine();
+        }
+        put(text + QStringLiteral(": "));
+        tabToTimeColumn();
+        put(FormatDateTime(now, QStringLiteral("Long Time")));
+        if (!elapsed.isEmpty())
+            put(QStringLiteral(" Elapsed: ") + elapsed);
+        endLine();
+        log.LastLogTime = now.time();
+    } catch (const std::exception &) {
+        if (app().program.DebugMode)
+            EndProgram(1);
+        // Otherwise the entry is dropped and the caller carries on.
+    }
+}
+
+void TestForTermination(const QString &logPath)
+{
+    LogState &log = app().log;
+    log.LogHeaderText = QStringLiteral("Examining Error File: '") + logPath + QLatin1Char('\'') + CrLf;
+    QFile old(logPath);
+    if (!old.exists())
+        return;
+    try {
+        if (!old.open(QIODevice::ReadOnly))
+            throw AppError(75, QStringLiteral("Path/File access error"));
+        QTextStream in(&old);
+        bool collecting = false;
+        bool collected = false;
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            if (line.left(20).toUpper() == QLatin1String("UNEXPECTED ERROR IN "))
+                collecting = true;
+            else if (collecting && line.left(11).toUpper() == QLatin1String("TERMINATING"))
+                break;
+            if (collecting) {
+                log.ErrorText += line;
+                collected = true;
+            }
+        }
+        old.close();
+        if (!collected) {
+            log.LogHeaderText += QStringLiteral("No Errors Found in Error Log.") + CrLf;
+            return;
+        }
+        log.LogHeaderText += QStringLiteral("Errors Found in Error Log ") + CrLf;
+        log.ErrorLogCopy = app().program.ProgramFolder + app().program.ProgramName + QStringLiteral("Error.log");
+        QFile::remove(log.ErrorLogCopy);
+        log.LogHeaderText += QStringLiteral("Copying '") + logPath + QStringLiteral("' to '") + log.ErrorLogCopy + QLatin1Char('\'') + CrLf;
+        if (!QFile::copy(logPath, log.ErrorLogCopy))
+            throw AppError(75, QStringLiteral("Path/File access error"));
+    } catch (const AppError &e) {
+        if (app().program.DebugMode)
+            EndProgram(1);
+        log.LogHeaderText += QStringLiteral("TestForTermination Error Detected: ") + QString::number(e.number()) + CrLf;
+    }
+}
+
+QString GetElapsedTime(const QTime &since, const QTime &now)
+{
+    const int day = 86400;
+    const int seconds = ((now.msecsSinceStartOfDay() / 1000 - since.msecsSinceStartOfDay() / 1000) % day + day) % day;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString GetElapsedTime(const QTime &since)
+{
+    return GetElapsedTime(since, TimeOfDay());
+}
+
+QString GetOSName()
+{
+    QString os = QProcessEnvironment::systemEnvironment().value(QStringLiteral("OS"));
+    if (os.isEmpty())
+        os = QSysInfo::kernelType();
+    const OsFacts facts = osFacts();
+    const auto field = [](const QString &v) { return v.isEmpty() ? QStringLiteral("<Error>") : v; };
+    return QStringList{os, field(facts.productName), field(facts.buildNumber), field(facts.version), field(facts.updateLevel)}
+        .join(QLatin1Char('\t'));
+}
+
+void closeRunLog()
+{
+    LogState &log = app().log;
+    if (log.file) {
+        log.file->close();
+        log.file.reset();
+    }
+}
+
+void rtnFatalError(const QString &label, const AppError &error)
+{
+    ProgramValues &p = app().program;
+    DefaultCursor();
+    p.MessageText = QStringLiteral("Unexpected Error in ") + label + QLatin1Char('\n')
+                    + QStringLiteral("Error: ") + QString::number(error.number()) + QStringLiteral(";  ") + error.description() + QLatin1Char('\n')
+                    + QStringLiteral("Terminating ") + p.ProgramTitle + QLatin1Char('\n')
+                    + QStringLiteral("Record this error information and contact Tech Support") + QLatin1Char('\n') + QLatin1Char('\n')
+                    + QStringLiteral("Press 'OK' to display the Error Log before terminating, or "
+                                     "press 'CANCEL' to terminate the application without viewing the log.");
+    int answer = Msg::AnswerCancel;
+    IgnoringErrors([&] { answer = MsgBox(p.MessageText, Msg::OkCancel | Msg::Critical | Msg::DefaultButton2, p.MessageTitle); });
+    p.MsgResponse = answer;
+    // From here on every error is ignored.
+    IgnoringErrors([&] { rtnWriteLog(p.MessageText); });
+    IgnoringErrors([] { rtnCloseAll(); });
+    IgnoringErrors([] { rtnCloseConnection(); });
+    if (answer == Msg::AnswerOk) {
+        IgnoringErrors([&] {
+            MsgBox(QStringLiteral("Opening Error Log for viewing.\nBe sure to print the log for future reference."),
+                   Msg::Information, p.MessageTitle);
+            shell().openTextFile(runLogPath());
+        });
+    }
+    IgnoringErrors([] { rtnUnloadAllForms(); });
+    EndProgram(1);
+}
+
+void TerminatedByUser(int mode)
+{
+    ProgramValues &p = app().program;
+    IgnoringErrors([] { rtnCloseAll(); });
+    DefaultCursor();
+    if (mode != 2)
+        rtnFatalError(QStringLiteral("TerminatedByUser"),
+                      AppError(err::InvalidCall, QStringLiteral("Invalid procedure call or argument")));
+    p.MessageText = QStringLiteral("Program") + QStringLiteral(" terminated by user");
+    Beep();
+    IgnoringErrors([&] { MsgBox(p.MessageText, Msg::Exclamation, p.MessageTitle); });
+    EndProgram(0);
+}
+
+}  // namespace kv

@@ -1,0 +1,411 @@
+// The local engine: a database file encrypted with its password.
+//
+// Deriving the key of a file costs tens of milliseconds, and the program opens
+// the same file several times, so one physical connection per file and password
+// is kept for the process and lent to every logical connection; prepared
+// statements are cached on it.
+
+#include "core/DataBackend.h"
+
+#include "platform/SystemInfo.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <map>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace kv {
+
+FieldType fieldTypeFromDeclared(const QString &declared)
+{
+    const QString t = declared.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("BOOL")) || t == QLatin1String("BIT") || t == QLatin1String("YESNO"))
+        return FieldType::Boolean;
+    if (t.startsWith(QLatin1String("DATE")) || t.startsWith(QLatin1String("TIME")))
+        return FieldType::Date;
+    if (t == QLatin1String("INTEGER") || t == QLatin1String("SMALLINT") || t == QLatin1String("SHORT")
+        || t == QLatin1String("TINYINT"))
+        return FieldType::Integer;
+    if (t.startsWith(QLatin1String("LONG")) || t == QLatin1String("INT") || t == QLatin1String("BIGINT"))
+        return FieldType::Long;
+    if (t == QLatin1String("SINGLE") || t == QLatin1String("FLOAT"))
+        return FieldType::Single;
+    if (t.startsWith(QLatin1String("DOUBLE")) || t == QLatin1String("REAL") || t.startsWith(QLatin1String("NUMERIC"))
+        || t.startsWith(QLatin1String("DECIMAL")))
+        return FieldType::Double;
+    return FieldType::Text;
+}
+
+namespace {
+
+AppError engineError(sqlite3 *db, int rc, const QString &sql = {})
+{
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    static const QRegularExpression noTable(QStringLiteral("^no such table: (?:\\w+\\.)?(.+)$"));
+    static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
+    if (auto m = noTable.match(message); m.hasMatch())
+        return tableNotFound(m.captured(1));
+    if (auto m = noColumn.match(message); m.hasMatch())
+        return unknownColumn(m.captured(1));
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return AppError(err::ProviderFailure, QStringLiteral("The database file is locked by another user: %1").arg(message));
+    if (primary == SQLITE_NOTADB)
+        return AppError(err::NotAValidPassword, QStringLiteral("Not a valid password."));
+    if (primary == SQLITE_READONLY)
+        return AppError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
+    if (primary == SQLITE_CONSTRAINT)
+        return AppError(3022, QStringLiteral("The changes you requested were not successful: %1").arg(message));
+    return AppError(-2147217900, sql.isEmpty() ? message : QStringLiteral("%1 in query: %2").arg(message, sql));
+}
+
+// isnull(x): true when x is Null, as the program's SQL uses it.
+void isNullFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? 1 : 0);
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
+    case QMetaType::Float:
+    case QMetaType::Double: sqlite3_bind_double(stmt, index, value.toDouble()); break;
+    case QMetaType::QDate: {
+        const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray text = value.toDateTime().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int i, FieldType type)
+{
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL)
+        return {};
+    switch (type) {
+    case FieldType::Boolean:
+        if (storage == SQLITE_TEXT) {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+            return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (text.toDouble() != 0);
+        }
+        return sqlite3_column_double(stmt, i) != 0;
+    case FieldType::Date:
+        if (storage == SQLITE_TEXT) {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+            const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+            return date.isValid() ? QVariant(date) : QVariant(text);
+        }
+        break;
+    default:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, i);
+        if (type == FieldType::Double || type == FieldType::Single)
+            return double(v);
+        if (v >= INT_MIN && v <= INT_MAX)
+            return int(v);
+        return v;
+    }
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+    case SQLITE_TEXT: return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                               sqlite3_column_bytes(stmt, i));
+    default: return QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+    }
+}
+
+FieldType columnType(sqlite3_stmt *stmt, int i)
+{
+    if (const char *declared = sqlite3_column_decltype(stmt, i))
+        return fieldTypeFromDeclared(QString::fromUtf8(declared));
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return FieldType::Long;
+    case SQLITE_FLOAT: return FieldType::Double;
+    default: return FieldType::Text;
+    }
+}
+
+QString quoteName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// One open database file.
+class LocalFile
+{
+public:
+    LocalFile(const QString &path, const QString &password, int flags)
+    {
+        const QByteArray file = path.toUtf8();
+        int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw AppError(err::ProviderFailure, QStringLiteral("Could not find or open file '%1'.").arg(path));
+        }
+        sqlite3_busy_timeout(m_db, 2000);
+        const QByteArray key = password.toUtf8();
+        if (!key.isEmpty())
+            sqlite3_key(m_db, key.constData(), int(key.size()));
+        // Reading the schema proves the key.
+        char *message = nullptr;
+        rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message);
+        sqlite3_free(message);
+        if (rc != SQLITE_OK) {
+            AppError error = engineError(m_db, rc);
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw error;
+        }
+        sqlite3_create_function(m_db, "isnull", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNullFunction, nullptr, nullptr);
+    }
+
+    ~LocalFile()
+    {
+        for (sqlite3_stmt *stmt : std::as_const(m_statements))
+            sqlite3_finalize(stmt);
+        sqlite3_close(m_db);
+    }
+
+    sqlite3 *handle() const { return m_db; }
+
+    // A prepared statement from the cache, reset and bound.
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &parameters)
+    {
+        sqlite3_stmt *stmt = m_statements.value(sql);
+        if (stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        } else {
+            const QByteArray text = sql.toUtf8();
+            const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                throw engineError(m_db, rc, sql);
+            }
+            if (m_statements.size() >= 128) {
+                for (sqlite3_stmt *old : std::as_const(m_statements))
+                    sqlite3_finalize(old);
+                m_statements.clear();
+            }
+            m_statements.insert(sql, stmt);
+        }
+        for (int i = 0; i < parameters.size(); ++i)
+            bindValue(stmt, i + 1, parameters[i]);
+        return stmt;
+    }
+
+    void finish(sqlite3_stmt *stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_statements;
+};
+
+// Shared physical connections, keyed by file identity and password.
+struct SharedFiles
+{
+    QMutex mutex;
+    std::map<QString, std::shared_ptr<LocalFile>> files;
+};
+
+SharedFiles &shared()
+{
+    static SharedFiles files;
+    return files;
+}
+
+QString fileIdentity(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QStringLiteral("%1:%2:%3").arg(info.st_dev).arg(info.st_ino).arg(QFileInfo(path).canonicalFilePath());
+}
+
+class LocalBackend : public Backend
+{
+public:
+    LocalBackend(std::shared_ptr<LocalFile> file, bool readOnly) : m_file(std::move(file)), m_readOnly(readOnly) {}
+
+    SqlDialect dialect() const override { return SqlDialect::Local; }
+
+    ResultData query(const QString &sql, const QVariantList &parameters, const QString &updatableTable) override
+    {
+        ResultData result;
+        QString text = sql;
+        if (!updatableTable.isEmpty() && !m_readOnly) {
+            // "SELECT * FROM T ..." -> "SELECT rowid, * FROM T ..." to find each row again.
+            static const QRegularExpression star(QStringLiteral("^\\s*SELECT\\s+\\*"), QRegularExpression::CaseInsensitiveOption);
+            text.replace(star, QStringLiteral("SELECT rowid AS \"__row_id\", *"));
+            result.table = updatableTable;
+        }
+        sqlite3_stmt *stmt = m_file->prepare(text, parameters);
+        const int columns = sqlite3_column_count(stmt);
+        const int first = result.table.isEmpty() ? 0 : 1;
+        bool typed = false;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!typed) {
+                for (int i = first; i < columns; ++i)
+                    result.columns.push_back({QString::fromUtf8(sqlite3_column_name(stmt, i)), columnType(stmt, i)});
+                typed = true;
+            }
+            QVector<QVariant> row;
+            row.reserve(columns - first);
+            for (int i = first; i < columns; ++i)
+                row.push_back(columnValue(stmt, i, result.columns[i - first].type));
+            if (first)
+                result.rowIds.push_back(sqlite3_column_int64(stmt, 0));
+            result.rows.push_back(std::move(row));
+        }
+        if (!typed)
+            for (int i = first; i < columns; ++i)
+                result.columns.push_back({QString::fromUtf8(sqlite3_column_name(stmt, i)), columnType(stmt, i)});
+        m_file->finish(stmt);
+        if (rc != SQLITE_DONE)
+            throw engineError(m_file->handle(), rc, sql);
+        return result;
+    }
+
+    long execute(const QString &sql, const QVariantList &parameters) override
+    {
+        if (parameters.isEmpty() && sql.count(QLatin1Char(';')) > 1) {
+            // A script of several statements (schema files).
+            char *message = nullptr;
+            const int rc = sqlite3_exec(m_file->handle(), sql.toUtf8().constData(), nullptr, nullptr, &message);
+            sqlite3_free(message);
+            if (rc != SQLITE_OK)
+                throw engineError(m_file->handle(), rc, sql);
+            return sqlite3_changes(m_file->handle());
+        }
+        sqlite3_stmt *stmt = m_file->prepare(sql, parameters);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        m_file->finish(stmt);
+        if (rc != SQLITE_DONE)
+            throw engineError(m_file->handle(), rc, sql);
+        return sqlite3_changes(m_file->handle());
+    }
+
+    void updateRow(const QString &table, qint64 rowId, const QVector<QString> &columns, const QVector<QVariant> &values) override
+    {
+        QStringList assignments;
+        for (const QString &column : columns)
+            assignments << quoteName(column) + QStringLiteral(" = ?");
+        QVariantList parameters(values.begin(), values.end());
+        parameters << rowId;
+        execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteName(table), assignments.join(QStringLiteral(", "))),
+                parameters);
+    }
+
+    QStringList tableNames() override
+    {
+        QStringList names;
+        const ResultData r = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
+                                   {}, {});
+        for (const auto &row : r.rows)
+            names << row[0].toString();
+        return names;
+    }
+
+    QVector<Column> tableColumns(const QString &table) override
+    {
+        QVector<Column> columns;
+        const ResultData r = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(table)), {}, {});
+        for (const auto &row : r.rows)
+            columns.push_back({row[1].toString(), fieldTypeFromDeclared(row[2].toString())});
+        if (columns.isEmpty())
+            throw tableNotFound(table);
+        return columns;
+    }
+
+    QString version() const override { return sqlCipherVersion(); }
+
+private:
+    std::shared_ptr<LocalFile> m_file;
+    bool m_readOnly;
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> openLocalDatabase(const QString &path, const QString &password, bool readOnly)
+{
+    const QString identity = fileIdentity(path);
+    if (identity.isEmpty() || !QFileInfo(path).isFile())
+        throw AppError(err::ProviderFailure, QStringLiteral("Could not find file '%1'.").arg(path));
+    const QString key = identity + QLatin1Char('\n') + password;
+    SharedFiles &files = shared();
+    QMutexLocker lock(&files.mutex);
+    auto found = files.files.find(key);
+    if (found == files.files.end()) {
+        auto file = std::make_shared<LocalFile>(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+        found = files.files.emplace(key, std::move(file)).first;
+    }
+    return std::make_shared<LocalBackend>(found->second, readOnly);
+}
+
+void createLocalDatabase(const QString &path, const QString &password)
+{
+    if (QFileInfo::exists(path))
+        throw AppError(3204, QStringLiteral("Database '%1' already exists.").arg(path));
+    LocalFile file(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // An empty file is only written once it holds something; make it a real database now.
+    char *message = nullptr;
+    sqlite3_exec(file.handle(), "PRAGMA user_version = 1", nullptr, nullptr, &message);
+    sqlite3_free(message);
+}
+
+void rekeyLocalDatabase(const QString &path, const QString &password, const QString &newPassword)
+{
+    releaseLocalDatabases();
+    LocalFile file(path, password, SQLITE_OPEN_READWRITE);
+    const QByteArray key = newPassword.toUtf8();
+    const int rc = sqlite3_rekey(file.handle(), key.constData(), int(key.size()));
+    if (rc != SQLITE_OK)
+        throw engineError(file.handle(), rc);
+}
+
+void releaseLocalDatabases()
+{
+    SharedFiles &files = shared();
+    QMutexLocker lock(&files.mutex);
+    files.files.clear();
+}
+
+}  // namespace kv

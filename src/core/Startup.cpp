@@ -1,0 +1,161 @@
+#include "core/Startup.h"
+
+#include "BuildSettings.h"
+#include "core/ControlDatabase.h"
+#include "core/ErrorHandler.h"
+#include "core/NumberFormat.h"
+#include "core/ProgramValues.h"
+#include "core/RunLog.h"
+#include "core/WorkingConnection.h"
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+#include "platform/Termination.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QWidget>
+
+namespace kv {
+
+namespace {
+// Runs one step of start-up: an error sets DebugMode and start-up goes on.
+void startupStep(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+        app().program.DebugMode = true;
+    }
+}
+}  // namespace
+
+void SetProgramGlobals(const QString &programFile)
+{
+    ProgramValues &p = app().program;
+    const QString file = programFile.isEmpty() && QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : programFile;
+    const QFileInfo info(file);
+    startupStep([&] {
+        if (file.isEmpty())
+            throw AppError(err::FileNotFound, QStringLiteral("File not found"));
+        p.ProgramFolder = info.absolutePath();
+        if (!p.ProgramFolder.endsWith(QLatin1Char('/')))
+            p.ProgramFolder += QLatin1Char('/');
+    });
+    startupStep([&] { p.ProgramVersion = VersionText(build::VersionMajor, build::VersionMinor, build::VersionRevision); });
+    startupStep([&] { p.ProgramName = info.completeBaseName(); });
+    startupStep([&] {
+        p.ProgramTitle = QString::fromUtf8(build::ProductTitle);
+        p.ApplicationTitle = p.ProgramTitle;
+    });
+    startupStep([&] {
+        if (!info.exists())
+            throw AppError(err::FileNotFound, QStringLiteral("File not found"));
+        p.ProgramDate = FormatDateTime(info.lastModified(), QStringLiteral("MM/DD/YYYY"));
+    });
+}
+
+void SetCompanyInfo(const QString &companyText)
+{
+    ProgramValues &p = app().program;
+    const qsizetype blank = companyText.indexOf(QLatin1Char(' '));
+    p.CompanyShortName = blank < 0 ? companyText : companyText.left(blank);
+    p.CompanyLines.clear();
+    qsizetype start = 0;
+    qsizetype semicolon;
+    while ((semicolon = companyText.indexOf(QLatin1Char(';'), start)) >= 0) {
+        p.CompanyLines << companyText.mid(start, semicolon - start).trimmed();
+        start = semicolon + 1;
+    }
+    // The rest after the last ";" counts only when something is left of it.
+    if (start < companyText.size() - 1)
+        p.CompanyLines << companyText.mid(start).trimmed();
+}
+
+void SetCompanyInfo()
+{
+    SetCompanyInfo(QString::fromUtf8(build::CompanyText));
+}
+
+QString SplashCompanyText(const QString &companyText)
+{
+    return QString(companyText).replace(QLatin1Char(';'), QStringLiteral(" *"));
+}
+
+QString ChooseConfigFileName(const QString &programFolder, const QString &programName)
+{
+    const QString cfg = programName + QStringLiteral(".cfg");
+    return FileExists(programFolder, cfg) ? cfg : programName + QStringLiteral(".mdb");
+}
+
+QString ConfiguredDbPassword()
+{
+    const QString fromEnvironment = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KELVANE_DB_PASSWORD"));
+    return fromEnvironment.isEmpty() ? QString::fromUtf8(build::DefaultDbPassword) : fromEnvironment;
+}
+
+void Main()
+{
+    ProgramValues &p = app().program;
+    p.MessageTitle = QStringLiteral("Program initialization");
+    SetProgramGlobals();
+    if (p.DebugMode)
+        EndProgram(1);
+    BusyCursor();
+    startupStep([&] {
+        p.LockedBackColor = QColor(0xC1, 0xD8, 0xE6);
+        p.NormalBackColor = QColor(0xFF, 0xFF, 0xFF);
+        p.HighlightBackColor = QColor(0xFF, 0xFF, 0xC0);
+    });
+    startupStep([&] { p.DefaultDbPassword = ConfiguredDbPassword(); });
+    startupStep([&] { p.ConfigFileName = ChooseConfigFileName(p.ProgramFolder, p.ProgramName); });
+    startupStep([] { OpenControlDatabase(); });
+    startupStep([&] { p.MsgResponse = short(rtnOpenNetworkDatabase()); });
+    ProcessEvents();
+    DefaultCursor();
+}
+
+void rtnCloseAll()
+{
+    IgnoringErrors([] { closeRunLog(); });
+    IgnoringErrors([] {
+        DatabaseState &db = app().db;
+        if (db.ControlDatabase)
+            db.ControlDatabase->close();
+        db.ControlDatabase.reset();
+    });
+}
+
+void rtnCloseConnection()
+{
+    IgnoringErrors([] {
+        DatabaseState &db = app().db;
+        if (db.DbConnection)
+            db.DbConnection->close();
+        db.DbConnection.reset();
+    });
+}
+
+void rtnUnloadAllForms()
+{
+    IgnoringErrors([] {
+        if (app().hooks.unloadAllForms) {
+            app().hooks.unloadAllForms();
+            return;
+        }
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            (*it)->close();
+    });
+}
+
+void ProgramExit()
+{
+    rtnCloseAll();
+    EndProgram(0);
+}
+
+}  // namespace kv

@@ -1,0 +1,12 @@
+// Small shared routines.
+#pragma once
+
+#include <QString>
+
+namespace kv {
+
+// Makes sure the folder for downloaded updates exists: an empty Folder becomes
+// <ProgramFolder>Updates/, created when missing. Errors are ignored.
+void CheckUpdateFolder(QString &folder);
+
+}  // namespace kv

@@ -1,0 +1,111 @@
+#include "core/WorkingConnection.h"
+
+#include "core/ControlDatabase.h"
+#include "core/DataAccess.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramValues.h"
+#include "core/RunLog.h"
+#include "core/Settings.h"
+#include "platform/Dialogs.h"
+
+namespace kv {
+
+namespace {
+
+// Shows the database window, when there is one. Without it nobody can choose a
+// database, so an empty location ends the program as Cancel would.
+void showDatabaseWindow()
+{
+    if (app().hooks.showDatabaseWindow)
+        app().hooks.showDatabaseWindow();
+}
+
+void askForDatabase()
+{
+    ProgramValues &p = app().program;
+    DatabaseState &db = app().db;
+    while (db.DatabasePath.isEmpty()) {
+        showDatabaseWindow();
+        if (!db.DatabasePath.isEmpty())
+            break;
+        if (!app().hooks.showDatabaseWindow)
+            TerminatedByUser(2);
+        p.MsgResponse = MsgBox(QStringLiteral("You have not selected a database location") + QLatin1Char('\n')
+                                   + QStringLiteral("Respond 'OK' to try again or 'CANCEL' to exit program"),
+                               Msg::OkCancel | Msg::Question, p.MessageTitle);
+        if (p.MsgResponse == Msg::AnswerCancel)
+            TerminatedByUser(2);
+    }
+}
+
+}  // namespace
+
+int rtnOpenNetworkDatabase()
+{
+    Guarded(QStringLiteral("modOpenControlDB:rtnOpenNetworkDatabase"), [] {
+        ProgramValues &p = app().program;
+        DatabaseState &db = app().db;
+        rtnWriteLog(QStringLiteral("Opening Network Database..."));
+        for (;;) {
+            if (db.DatabasePath.isEmpty())
+                askForDatabase();
+            const long r = rtnOpenConnection();
+            if (r == 0)
+                break;
+            if (db.CurrentConnect.isEmpty()) {
+                db.DatabasePath.clear();
+                continue;
+            }
+            MsgBox(QStringLiteral("Network Database is not available") + QLatin1Char('\n')
+                       + QStringLiteral("Please supply the database connection information"),
+                   Msg::Critical, p.MessageTitle);
+            showDatabaseWindow();
+        }
+        SaveINIValues();
+        if (p.ProgramFolder.toUpper() != db.DatabasePath.toUpper() && app().hooks.testDatabaseStatus)
+            app().hooks.testDatabaseStatus();
+    });
+    return 0;
+}
+
+long rtnOpenConnection()
+{
+    ProgramValues &p = app().program;
+    DatabaseState &db = app().db;
+    try {
+        SetSQLGlobals();
+        if (db.DbConnection)
+            db.DbConnection->close();
+        db.DbConnection.reset();
+        auto connection = std::make_shared<Connection>();
+        connection->setConnectionString(db.CurrentConnect);
+        connection->setConnectionTimeout(30);
+        connection->open();
+        db.DbConnection = connection;
+        LoadDatabaseInfo();
+        app().databaseLabels.kind = QStringLiteral("Server Database Location:");
+        app().databaseLabels.location = db.DatabasePath.toUpper();
+        if (app().hooks.databaseLabelsChanged)
+            app().hooks.databaseLabelsChanged();
+        return 0;
+    } catch (const std::exception &) {
+        const AppError error = currentError();
+        p.MessageText = error.description() + QLatin1Char('\n') + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
+        p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
+        if (p.MsgResponse == Msg::AnswerCancel)
+            TerminatedByUser(2);
+        return error.number();
+    }
+}
+
+void LoadDatabaseInfo()
+{
+    IgnoringErrors([] {
+        Recordset rs = app().db.DbConnection->openRecordset(QStringLiteral("INIFile"), CursorType::Static, LockType::ReadOnly);
+        rs.moveFirst();
+        app().db.DatabaseVersion = rs.field(QStringLiteral("Version")).toString();
+        rs.close();
+    });
+}
+
+}  // namespace kv

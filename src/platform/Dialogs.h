@@ -1,0 +1,71 @@
+// Message boxes and file dialogs behind one seam, so tests can script the answers.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace kv {
+
+// Style flags of a message box (buttons + icon + default button), and answers.
+namespace Msg {
+inline constexpr int OkOnly = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
+inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
+inline constexpr int RetryCancel = 5;
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+inline constexpr int DefaultButton2 = 256;
+inline constexpr int DefaultButton3 = 512;
+
+inline constexpr int AnswerOk = 1;
+inline constexpr int AnswerCancel = 2;
+inline constexpr int AnswerAbort = 3;
+inline constexpr int AnswerRetry = 4;
+inline constexpr int AnswerIgnore = 5;
+inline constexpr int AnswerYes = 6;
+inline constexpr int AnswerNo = 7;
+}
+
+struct MessageRequest
+{
+    QString text;
+    int style = Msg::OkOnly;
+    QString title;
+
+    int buttons() const { return style & 0x0f; }
+    int icon() const { return style & 0x70; }
+    int defaultButton() const { return (style & 0x300) >> 8; }  // 0 first, 1 second, 2 third
+};
+
+struct FileDialogRequest
+{
+    QString title;
+    QString folder;
+    QString fileName;
+    QString filter;          // "Description|*.ext|All Files (*.*)|*.*"
+    QString defaultSuffix;
+    bool forSaving = false;
+};
+
+class DialogSeam
+{
+public:
+    virtual ~DialogSeam() = default;
+    // Shows the message and returns the answer (Msg::Answer...).
+    virtual int message(const MessageRequest &request) = 0;
+    // Returns the chosen file, or empty text when the user cancelled.
+    virtual QString fileName(const FileDialogRequest &request) = 0;
+};
+
+DialogSeam &dialogs();
+// Replaces the dialog implementation (tests install a scripted one); null restores the real one.
+void setDialogs(std::unique_ptr<DialogSeam> seam);
+
+// Shows a message box; the answer is returned.
+int MsgBox(const QString &text, int style, const QString &title);
+
+}  // namespace kv

@@ -1,0 +1,19 @@
+// File look-ups of the program's own files.
+#pragma once
+
+#include <QString>
+
+namespace kv {
+
+// The path of `name` in `folder` ("/"-terminated or not): the exact name when it
+// exists, else the first entry whose name matches without regard to case, else
+// the exact path (which then does not exist).
+QString FindFile(const QString &folder, const QString &name);
+
+// True when FindFile finds an existing file.
+bool FileExists(const QString &folder, const QString &name);
+
+// True when the path names an existing file (exact or case-insensitive match of its name).
+bool FileExists(const QString &path);
+
+}  // namespace kv

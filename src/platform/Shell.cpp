@@ -1,0 +1,54 @@
+#include "platform/Shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace kv {
+namespace {
+
+QUrl toUrl(const QString &pathOrUrl)
+{
+    const QUrl url(pathOrUrl);
+    if (url.isValid() && url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
+}
+
+class DesktopShell : public ShellSeam
+{
+public:
+    bool openDocument(const QString &pathOrUrl) override
+    {
+        return QDesktopServices::openUrl(toUrl(pathOrUrl));
+    }
+
+    bool openTextFile(const QString &path) override
+    {
+        // The desktop's default application for the file's type; a log file is text.
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    }
+
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+};
+
+std::unique_ptr<ShellSeam> &current()
+{
+    static std::unique_ptr<ShellSeam> seam = std::make_unique<DesktopShell>();
+    return seam;
+}
+
+}  // namespace
+
+ShellSeam &shell() { return *current(); }
+
+void setShell(std::unique_ptr<ShellSeam> seam)
+{
+    current() = seam ? std::move(seam) : std::make_unique<DesktopShell>();
+}
+
+}  // namespace kv

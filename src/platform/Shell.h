@@ -1,0 +1,26 @@
+// Opening documents and addresses and starting programs, behind one seam.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kv {
+
+class ShellSeam
+{
+public:
+    virtual ~ShellSeam() = default;
+    // Opens a file or address with the user's default application; false when it could not.
+    virtual bool openDocument(const QString &pathOrUrl) = 0;
+    // Opens a plain-text file in the user's text application, without waiting.
+    virtual bool openTextFile(const QString &path) = 0;
+    // Starts a program without waiting; false when it could not be started.
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+};
+
+ShellSeam &shell();
+// Replaces the shell (tests install a scripted one); null restores the real one.
+void setShell(std::unique_ptr<ShellSeam> seam);
+
+}  // namespace kv

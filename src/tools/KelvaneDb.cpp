@@ -1,0 +1,124 @@
+// kelvane-db: builds, queries, dumps, loads and re-keys control databases.
+//
+// The password comes from the same setting as the program's (the build default,
+// or KELVANE_DB_PASSWORD in the environment) and is never printed.
+
+#include "core/CatalogueFiles.h"
+#include "core/DataAccess.h"
+#include "core/Startup.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const char *Usage =
+    "usage: kelvane-db COMMAND ...\n"
+    "  create FILE [DATA_FOLDER]   build a new control database from a seed folder (default ./data)\n"
+    "  query FILE SQL              print the rows of an Access-style query, tab-separated\n"
+    "  dump FILE FOLDER            write schema.sql and one .tsv file per table\n"
+    "  load FILE FOLDER            replace the rows of each table that has a .tsv file\n"
+    "  rekey FILE                  change the password; the new one is read from standard input\n"
+    "The password is KELVANE_DB_PASSWORD when set, else the build's default.\n";
+
+std::shared_ptr<kv::Connection> openFile(const QString &file)
+{
+    auto db = std::make_shared<kv::Connection>();
+    db->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;JET OLEDB:Database Password=%2;Mode=ReadWrite;")
+                                .arg(kv::quoteConnectionValue(QFileInfo(file).absoluteFilePath()),
+                                     kv::quoteConnectionValue(kv::ConfiguredDbPassword())));
+    db->open();
+    return db;
+}
+
+QString readSecret(const char *prompt)
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fputs(prompt, stderr);
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromStdString(line);
+}
+
+int run(const QStringList &args)
+{
+    QTextStream out(stdout);
+    const QString command = args.value(0);
+    if (command == QLatin1String("create") && (args.size() == 2 || args.size() == 3)) {
+        kv::CreateCatalogue(args[1], kv::ConfiguredDbPassword(), args.value(2, QStringLiteral("data")));
+        return 0;
+    }
+    if (command == QLatin1String("query") && args.size() == 3) {
+        auto db = openFile(args[1]);
+        kv::Recordset rs = db->openRecordset(args[2]);
+        kv::WriteRecordset(rs, out);
+        return 0;
+    }
+    if (command == QLatin1String("dump") && args.size() == 3) {
+        auto db = openFile(args[1]);
+        kv::DumpCatalogue(*db, args[2]);
+        return 0;
+    }
+    if (command == QLatin1String("load") && args.size() == 3) {
+        auto db = openFile(args[1]);
+        db->beginTransaction();
+        try {
+            const long rows = kv::LoadCatalogue(*db, args[2]);
+            db->commit();
+            out << rows << " rows loaded\n";
+        } catch (...) {
+            db->rollback();
+            throw;
+        }
+        return 0;
+    }
+    if (command == QLatin1String("rekey") && args.size() == 2) {
+        const QString fresh = readSecret("New password: ");
+        if (fresh.isEmpty()) {
+            std::fputs("kelvane-db: the new password is empty; nothing changed\n", stderr);
+            return 1;
+        }
+        openFile(args[1]);  // proves the current password first
+        kv::Connection::rekeyDatabase(QFileInfo(args[1]).absoluteFilePath(), kv::ConfiguredDbPassword(), fresh);
+        std::fputs("Password changed. Set KELVANE_DB_PASSWORD (or the build default) to the new one.\n", stderr);
+        return 0;
+    }
+    std::fputs(Usage, stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    try {
+        return run(args);
+    } catch (const kv::AppError &e) {
+        std::fprintf(stderr, "kelvane-db: error %ld: %s\n", e.number(), e.description().toLocal8Bit().constData());
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kelvane-db: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,137 @@
+#include "support/TestSupport.h"
+
+#include "core/CatalogueFiles.h"
+#include "core/DataAccess.h"
+#include "platform/Clock.h"
+#include "platform/RegistryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace kv::test {
+
+int ScriptedDialogs::message(const MessageRequest &request)
+{
+    shown << request;
+    return answers.isEmpty() ? otherwise : answers.takeFirst();
+}
+
+QString ScriptedDialogs::fileName(const FileDialogRequest &)
+{
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+bool ScriptedShell::openDocument(const QString &pathOrUrl)
+{
+    documents << pathOrUrl;
+    return succeed;
+}
+
+bool ScriptedShell::openTextFile(const QString &path)
+{
+    textFiles << path;
+    return succeed;
+}
+
+bool ScriptedShell::startDetached(const QString &program, const QStringList &arguments)
+{
+    programs << (QStringList{program} + arguments).join(QLatin1Char(' '));
+    return succeed;
+}
+
+namespace {
+
+const QString TestPassword = QStringLiteral("test;pass}word");
+
+// The control database is built once per test program and copied into each folder.
+QString templateDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        const QString path = dir.filePath(QStringLiteral("Kelvane.cfg"));
+        CreateCatalogue(path, TestPassword, QStringLiteral(KV_DATA_DIR));
+        return path;
+    }();
+    return file;
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder(bool withDatabase)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    app() = Globals{};
+    if (withDatabase)
+        QFile::copy(templateDatabase(), databaseFile());
+    ProgramValues &p = app().program;
+    p.ProgramFolder = path();
+    p.ProgramName = QStringLiteral("Kelvane");
+    p.ProgramTitle = QStringLiteral("Kelvane Circuit Desk");
+    p.ProgramVersion = QStringLiteral("1.00.0000");
+    p.ProgramDate = QStringLiteral("12/15/2026");
+    p.DefaultDbPassword = TestPassword;
+    p.ConfigFileName = QStringLiteral("Kelvane.cfg");
+    p.LockedBackColor = QColor(0xC1, 0xD8, 0xE6);
+    p.NormalBackColor = QColor(0xFF, 0xFF, 0xFF);
+    p.HighlightBackColor = QColor(0xFF, 0xFF, 0xC0);
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    m_dialogs = dialogs.get();
+    setDialogs(std::move(dialogs));
+    auto shell = std::make_unique<ScriptedShell>();
+    m_shell = shell.get();
+    setShell(std::move(shell));
+    setTermination([this](int code) { endings << code; });
+    setRegistryFile(RegRoot::CurrentUser, file(QStringLiteral("user-registry.ini")));
+    setRegistryFile(RegRoot::LocalMachine, file(QStringLiteral("machine/registry.ini")));
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    app() = Globals{};
+    Connection::releaseSharedConnections();
+    setDialogs(nullptr);
+    setShell(nullptr);
+    setTermination({});
+    setClock({});
+    setRegistryFile(RegRoot::CurrentUser, {});
+    setRegistryFile(RegRoot::LocalMachine, {});
+}
+
+QString ProgramFolder::path() const { return m_dir.path() + QLatin1Char('/'); }
+
+QString ProgramFolder::file(const QString &name) const { return path() + name; }
+
+QString ProgramFolder::password() const { return TestPassword; }
+
+QString ProgramFolder::connectString(const QString &fileName) const
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;JET OLEDB:Database Password=%2;Mode=ReadWrite;")
+        .arg(quoteConnectionValue(file(fileName)), quoteConnectionValue(TestPassword));
+}
+
+std::shared_ptr<Connection> ProgramFolder::open() const
+{
+    auto db = std::make_shared<Connection>();
+    db->setConnectionString(connectString());
+    db->open();
+    return db;
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text.toUtf8());
+}
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace kv::test

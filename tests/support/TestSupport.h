@@ -1,0 +1,79 @@
+// Test support: scripted seams (messages, shell, ending, clock) and a temporary
+// program folder holding a fresh control database built from data/.
+#pragma once
+
+#include "core/ProgramValues.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/Termination.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace kv::test {
+
+// Message boxes answered from a script; every message is recorded.
+class ScriptedDialogs : public DialogSeam
+{
+public:
+    QList<MessageRequest> shown;
+    QList<int> answers;        // taken in order; when empty, `otherwise` answers
+    int otherwise = Msg::AnswerOk;
+    QStringList fileNames;     // answers to file dialogs, in order; empty text is Cancel
+
+    int message(const MessageRequest &request) override;
+    QString fileName(const FileDialogRequest &request) override;
+};
+
+// Documents and programs are recorded, never opened.
+class ScriptedShell : public ShellSeam
+{
+public:
+    QStringList documents;
+    QStringList textFiles;
+    QStringList programs;
+    bool succeed = true;
+
+    bool openDocument(const QString &pathOrUrl) override;
+    bool openTextFile(const QString &path) override;
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+};
+
+// A temporary program folder: Kelvane.cfg built from data/, fresh program-wide
+// values, scripted seams, a private registry, and endings recorded instead of
+// ending the test.
+class ProgramFolder
+{
+public:
+    // withDatabase false leaves the folder without a control database.
+    explicit ProgramFolder(bool withDatabase = true);
+    ~ProgramFolder();
+
+    QString path() const;                     // "/"-terminated
+    QString file(const QString &name) const;  // path() + name
+    QString databaseFile() const { return file(QStringLiteral("Kelvane.cfg")); }
+    QString password() const;
+
+    ScriptedDialogs &dialogs() { return *m_dialogs; }
+    ScriptedShell &shell() { return *m_shell; }
+    QList<int> endings;  // exit codes of every program ending
+
+    // The Jet connection string of a file in this folder.
+    QString connectString(const QString &fileName = QStringLiteral("Kelvane.cfg")) const;
+    // Opens a connection on the folder's control database.
+    std::shared_ptr<Connection> open() const;
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedDialogs *m_dialogs;
+    ScriptedShell *m_shell;
+};
+
+// Writes text to a file (UTF-8), creating or replacing it.
+void writeText(const QString &path, const QString &text);
+QString readText(const QString &path);
+
+}  // namespace kv::test
