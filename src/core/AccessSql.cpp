@@ -87,6 +87,19 @@ bool isReservedName(const QString &word)
     return names.contains(word.toUpper());
 }
 
+// Words after which a blank before "(" belongs to the statement, not to a call.
+bool isKeyword(const QString &word)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("WHERE"),
+        QStringLiteral("ON"), QStringLiteral("AS"), QStringLiteral("FROM"), QStringLiteral("SELECT"), QStringLiteral("VALUES"),
+        QStringLiteral("JOIN"), QStringLiteral("HAVING"), QStringLiteral("BY"), QStringLiteral("EXISTS"), QStringLiteral("IS"),
+        QStringLiteral("SET"), QStringLiteral("INTO"), QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("DISTINCT"),
+        QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"),
+        QStringLiteral("TABLE"), QStringLiteral("USING")};
+    return words.contains(word.toUpper());
+}
+
 QString quoteIdentifier(const QString &name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -236,7 +249,8 @@ QString translateAccessSql(const QString &sql, SqlDialect dialect)
         case Tok::Word: {
             const QString upper = tok.text.toUpper();
             const qsizetype next = nextSolid(t, i);
-            const bool callsFunction = next >= 0 && t[next].kind == Tok::Punct && t[next].text == QLatin1String("(");
+            const bool callsFunction = next >= 0 && t[next].kind == Tok::Punct && t[next].text == QLatin1String("(")
+                                       && !isKeyword(tok.text);
             const qsizetype prev = prevSolid(t, i);
             const bool qualified = prev >= 0 && t[prev].kind == Tok::Punct && t[prev].text == QLatin1String(".");
             if (dialect == SqlDialect::Odbc) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace kv {
 
@@ -201,6 +202,15 @@ void DumpCatalogue(Connection &db, const QString &dataFolder)
     }
 }
 
+QString MaskSecrets(const QString &text)
+{
+    static const QRegularExpression secret(QStringLiteral("((?:^|[;\\s])(?:PWD|Password|Database Password)\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString masked = text;
+    masked.replace(secret, QStringLiteral("\\1********"));
+    return masked;
+}
+
 void WriteRecordset(Recordset &rs, QTextStream &out)
 {
     QStringList header;
@@ -210,7 +220,7 @@ void WriteRecordset(Recordset &rs, QTextStream &out)
     for (; !rs.eof(); rs.moveNext()) {
         QStringList fields;
         for (int i = 0; i < rs.fieldCount(); ++i)
-            fields << SeedText(rs.field(i), rs.fieldType(i));
+            fields << MaskSecrets(SeedText(rs.field(i), rs.fieldType(i)));
         out << fields.join(QLatin1Char('\t')) << '\n';
     }
 }

@@ -21,8 +21,13 @@ long LoadCatalogue(Connection &db, const QString &dataFolder);
 void DumpCatalogue(Connection &db, const QString &dataFolder);
 
 // Writes a result as text: a header line of column names, then one line per
-// row, tab-separated, Null as an empty field.
+// row, tab-separated, Null as an empty field. Passwords inside stored
+// connection strings are written as "********".
 void WriteRecordset(Recordset &rs, QTextStream &out);
+
+// The text with the values of password keys (PWD=, Password=, Database
+// Password=) replaced by "********".
+QString MaskSecrets(const QString &text);
 
 // One field as the seed files write it.
 QString SeedText(const QVariant &value, FieldType type);

@@ -1,0 +1,62 @@
+// Access-style SQL written for the local engine and for MariaDB.
+#include "core/AccessSql.h"
+
+#include <QtTest>
+
+using namespace kv;
+
+class tst_AccessSql : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void translate_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("local");
+        QTest::newRow("boolean literals and reserved column")
+            << "SELECT * FROM Buttons WHERE FormName = 'MainMenu' AND IsActive = TRUE ORDER BY Index"
+            << "SELECT * FROM Buttons WHERE FormName = 'MainMenu' AND IsActive = 1 ORDER BY \"Index\"";
+        QTest::newRow("false in any case") << "SELECT ID FROM T WHERE x=false" << "SELECT ID FROM T WHERE x=0";
+        QTest::newRow("top n becomes limit") << "SELECT Top 1 Value, Description FROM Wattage WHERE Value >= 0.5 ORDER BY Value"
+                                             << "SELECT \"Value\", Description FROM Wattage WHERE \"Value\" >= 0.5 ORDER BY \"Value\" LIMIT 1";
+        QTest::newRow("closing semicolon dropped") << "SELECT Value FROM Resistors WHERE Value >= 4375 ORDER BY Value;"
+                                                   << "SELECT \"Value\" FROM Resistors WHERE \"Value\" >= 4375 ORDER BY \"Value\"";
+        QTest::newRow("text join with +") << "SELECT ID, Model + ' - ' + Description AS Regulator FROM Regulators"
+                                          << "SELECT ID, Model || ' - ' || Description AS Regulator FROM Regulators";
+        QTest::newRow("+ chain spreads from a literal") << "SELECT a + b + ' ' + c AS x FROM T"
+                                                        << "SELECT a || b || ' ' || c AS x FROM T";
+        QTest::newRow("numeric + kept") << "SELECT Value + 1 AS v FROM T" << "SELECT \"Value\" + 1 AS v FROM T";
+        QTest::newRow("& joins") << "SELECT First & Last FROM T" << "SELECT First || Last FROM T";
+        QTest::newRow("literal untouched") << "SELECT * FROM T WHERE Name = 'True & Top 1 + Index'"
+                                           << "SELECT * FROM T WHERE Name = 'True & Top 1 + Index'";
+        QTest::newRow("quote doubled in literal") << "SELECT * FROM T WHERE Name = 'Ohm''s'" << "SELECT * FROM T WHERE Name = 'Ohm''s'";
+        QTest::newRow("double-quoted text is a literal") << "SELECT * FROM T WHERE Name = \"x\"" << "SELECT * FROM T WHERE Name = 'x'";
+        QTest::newRow("brackets quote a name") << "SELECT [Iadj(R2)], [Case] FROM Regulators"
+                                               << "SELECT \"Iadj(R2)\", \"Case\" FROM Regulators";
+        QTest::newRow("blank before a function's parenthesis") << "SELECT COUNT (ReportName) as RCNT FROM REPORTS"
+                                                               << "SELECT COUNT(ReportName) as RCNT FROM REPORTS";
+        QTest::newRow("isnull kept for the engine") << "SELECT * FROM F WHERE (TabNumber=0 OR isnull(TabNumber))"
+                                                    << "SELECT * FROM F WHERE (TabNumber=0 OR isnull(TabNumber))";
+        QTest::newRow("case column compared") << "SELECT * FROM CaseStyles WHERE Case = 'TO-220' AND Style =1"
+                                              << "SELECT * FROM CaseStyles WHERE \"Case\" = 'TO-220' AND Style =1";
+        QTest::newRow("qualified name not quoted") << "SELECT t.Value FROM T t" << "SELECT t.Value FROM T t";
+    }
+
+    void translate()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, local);
+        QCOMPARE(translateAccessSql(sql, SqlDialect::Local), local);
+        QCOMPARE(translateAccessSql(sql, SqlDialect::MariaDb), local);
+    }
+
+    void otherOdbcDatabasesGetTheTextUnchanged()
+    {
+        const QString sql = QStringLiteral("SELECT Top 1 [Value] FROM T WHERE IsActive = TRUE");
+        QCOMPARE(translateAccessSql(sql, SqlDialect::Odbc), QStringLiteral("SELECT Top 1 \"Value\" FROM T WHERE IsActive = TRUE"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_AccessSql)
+#include "tst_AccessSql.moc"
