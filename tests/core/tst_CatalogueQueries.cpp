@@ -1,9 +1,273 @@
+// Every query text the windows and routines send to the control database, run
+// unchanged (Access-style SQL) against a control database built from data/.
+// Expected rows are worked out by hand from the seed files and written as the
+// seed files write them (fields tab-joined, Null empty, Booleans 1/0).
+#include "core/CatalogueFiles.h"
+#include "core/DataAccess.h"
+#include "support/TestSupport.h"
+
 #include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+QString rowText(const Recordset &rs)
+{
+    QStringList fields;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        fields << SeedText(rs.field(i), rs.fieldType(i));
+    return fields.join(QLatin1Char('\t'));
+}
+
+QString columnNames(const Recordset &rs)
+{
+    QStringList names;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        names << rs.fieldName(i);
+    return names.join(QLatin1Char('\t'));
+}
+
+QStringList allRows(Recordset &rs)
+{
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows << rowText(rs);
+    return rows;
+}
+
+// Opens the query, turning a library failure into a readable test failure.
+Recordset openOrFail(Connection &db, const QString &sql, QString &failure)
+{
+    try {
+        return db.openRecordset(sql);
+    } catch (const AppError &e) {
+        failure = QStringLiteral("error %1: %2\n   SQL: %3").arg(e.number()).arg(e.description(), sql);
+    }
+    return {};
+}
+
+}  // namespace
 
 class tst_CatalogueQueries : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void query_data();
+    void query();
+    void textJoinAndTopOne();
+    void nullTabNumberMatchesEverySlot();
 };
+
+// Columns: the SQL text; the expected column names (tab-joined; empty: not
+// checked); the expected row count; the expected rows: all of them, or, when
+// fewer are listed than the count, the first and the last row.
+void tst_CatalogueQueries::query_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("rows");
+
+    const auto row = [](const char *name, const char *sql, const char *columns, int count, const QStringList &rows) {
+        QTest::newRow(name) << QString::fromUtf8(sql) << QString::fromUtf8(columns) << count << rows;
+    };
+
+    // Main menu.
+    row("main menu buttons",
+        "SELECT * FROM Buttons WHERE FormName = 'MainMenu' AND IsActive = TRUE ORDER BY Index",
+        "ID\tFormName\tIsActive\tIndex\tButtonCaption\tDescription\tToolTipText", 8,
+        {"1\tMainMenu\t1\t0\tLight Emitting Diode\tWorks out the series load resistor and its wattage for an LED "
+         "from the catalogue at a given supply voltage.\tCalculate the load resistor for an LED",
+         "8\tMainMenu\t1\t7\tCapacitor Formulas\tRelates frequency, capacitance, reactance, impedance, series "
+         "resistance, phase angle and the loss factors of a capacitor.\tCalculate capacitor a.c. values"});
+    row("buttons of a window without any", "SELECT * FROM Buttons WHERE FormName = 'frmZener' AND IsActive = TRUE ORDER BY Index",
+        "", 0, {});
+    row("main menu report count",
+        "SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE", "RCNT", 1, {"2"});
+
+    // Providers and the settings record.
+    row("supported providers for the default", "SELECT ID FROM DataProviders WHERE IsSupported=True", "ID", 1, {"2"});
+    row("provider by id", "SELECT * FROM DataProviders WHERE ID = 2", "ID\tDescription\tIsSupported\tProviderName", 1,
+        {"2\tAccess database file (Jet 4.0)\t1\tMicrosoft.Jet.OLEDB.4.0"});
+    row("provider id not in the table", "SELECT * FROM DataProviders WHERE ID = 9", "", 0, {});
+    row("provider list by description", "SELECT ID, Description FROM DataProviders WHERE IsSupported ORDER BY Description",
+        "ID\tDescription", 1, {"2\tAccess database file (Jet 4.0)"});
+    row("settings record", "SELECT * FROM INIFIle", "", 1,
+        {"1\tKelvane\tKelvane Circuit Desk\t1.00.0000\t1\t\t\t\t0\t1\t1\t0\t\t\t\t\t\t30\t\t0\t1\t0\t0\t0\t0\t\t\t\t\t\t\t\t\t\tKCD"});
+    row("settings record for the status test", "SELECT * FROM INIFile ", "", 1,
+        {"1\tKelvane\tKelvane Circuit Desk\t1.00.0000\t1\t\t\t\t0\t1\t1\t0\t\t\t\t\t\t30\t\t0\t1\t0\t0\t0\t0\t\t\t\t\t\t\t\t\t\tKCD"});
+    row("settings record of one program", "SELECT * FROM INIFile WHERE ProgramName = 'Kelvane'", "", 1,
+        {"1\tKelvane\tKelvane Circuit Desk\t1.00.0000\t1\t\t\t\t0\t1\t1\t0\t\t\t\t\t\t30\t\t0\t1\t0\t0\t0\t0\t\t\t\t\t\t\t\t\t\tKCD"});
+    row("financial year start month", "SELECT FYStartMonth FROM INIFILE", "FYStartMonth", 1, {"1"});
+
+    // Field metadata (no rows in the seed yet; the queries must still run).
+    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"0"});
+    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"0"});
+    row("field metadata of a window",
+        "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
+        "WHERE FormName = 'frmZener'",
+        "HelpContextID\tToolTipText\tTabNumber\tFieldName\tDisableOn\tFieldSize", 0, {});
+    row("required fields of a slot",
+        "SELECT * FROM FormFieldsDisabled WHERE FormName='frmZener' AND (TabNumber=0 OR isnull(TabNumber)) "
+        "ORDER BY FieldSequence;",
+        "", 0, {});
+
+    // Standard values: the +/-10 % resistor window ("#0.0"), the +/-20 % capacitor
+    // window ("#.######") with each kind, wattage, case pins.
+    row("resistor within 10 percent of 5000",
+        "SELECT Value FROM Resistors WHERE VALUE >= 4500.0 AND VALUE <= 5500.0 ORDER BY Value", "Value", 2,
+        {"4700", "5100"});
+    row("resistor within 10 percent of 4.7",
+        "SELECT Value FROM Resistors WHERE VALUE >= 4.2 AND VALUE <= 5.2 ORDER BY Value", "Value", 3, {"4.3", "4.7", "5.1"});
+    row("capacitor within 20 percent of 4, any kind",
+        "SELECT Value FROM Capacitors WHERE VALUE >= 3.2 AND VALUE <= 4.8 ORDER BY Value", "Value", 2, {"3.3", "4.7"});
+    row("capacitor within 20 percent of 1, electrolytic",
+        "SELECT Value FROM Capacitors WHERE VALUE >= .8 AND VALUE <= 1.2 AND Electrolytic = TRUE ORDER BY Value", "Value",
+        1, {"1"});
+    row("capacitor within 20 percent of 4, ceramic",
+        "SELECT Value FROM Capacitors WHERE VALUE >= 3.2 AND VALUE <= 4.8 AND Ceramic = TRUE ORDER BY Value", "Value", 1,
+        {"4.7"});
+    row("capacitor within 20 percent of 0.1, polypropylene",
+        "SELECT Value FROM Capacitors WHERE VALUE >= .08 AND VALUE <= .12 AND Polypropylene = TRUE ORDER BY Value",
+        "Value", 3, {"0.082", "0.1", "0.12"});
+    row("capacitor within 20 percent of 1.5, ceramic, none",
+        "SELECT Value FROM Capacitors WHERE VALUE >= 1.2 AND VALUE <= 1.8 AND Ceramic = TRUE ORDER BY Value", "Value", 0,
+        {});
+    row("wattage at or above 0.3", "SELECT Top 1 Value, Description FROM Wattage WHERE Value >= 0.3 ORDER BY Value",
+        "Value\tDescription", 1, {"0.5\t1/2 Watt"});
+    row("wattage at or above an exact rating",
+        "SELECT Top 1 Value, Description FROM Wattage WHERE Value >= 0.0625 ORDER BY Value", "Value\tDescription", 1,
+        {"0.0625\t1/16 Watt"});
+    row("wattage above the largest rating", "SELECT Top 1 Value, Description FROM Wattage WHERE Value >= 60 ORDER BY Value",
+        "Value\tDescription", 0, {});
+    row("case pins", "SELECT * FROM CaseStyles WHERE Case = 'TO-220' AND Style =1",
+        "ID\tCase\tStyle\tPin1\tPin2\tPin3\tPin4\tPin5\tPin6\tPin7\tPin8", 0, {});
+
+    // Standard value windows (x0.875 to x1.125).
+    row("standard resistors near 4700",
+        "SELECT Value FROM Resistors WHERE Value >= 4112.5 AND Value <= 5287.5 ORDER BY Value;", "Value", 3,
+        {"4300", "4700", "5100"});
+    row("standard capacitors near 100",
+        "SELECT Value FROM Capacitors WHERE Value >= 87.5 AND Value <= 112.5 ORDER BY Value;", "Value", 1, {"100"});
+    row("standard capacitors near 1500, none",
+        "SELECT Value FROM Capacitors WHERE Value >= 1312.5 AND Value <= 1687.5 ORDER BY Value;", "Value", 0, {});
+
+    // Component models (no rows in the seed yet; the queries must still run).
+    row("LED list", "SELECT ID, Description FROM LEDs ORDER BY Description", "ID\tDescription", 0, {});
+    row("LED record", "SELECT * FROM LEDs WHERE ID = 1", "", 0, {});
+    row("power supply list", "SELECT * FROM PowerSupplies ORDER BY Description;", "", 0, {});
+    row("power supply record", "SELECT * FROM PowerSupplies WHERE ID = 1", "", 0, {});
+    row("regulator list", "SELECT ID, Model + ' - ' + Description AS Regulator FROM Regulators ORDER BY Model, Description",
+        "ID\tRegulator", 0, {});
+    row("regulator record", "SELECT * FROM Regulators WHERE ID = 1",
+        "ID\tModel\tDescription\tIsVariableVoltage\tIsNegativeRegulator\tVolts\tMinVout\tMaxVout\tMaxVin\tMA\tCase\t"
+        "CaseStyle\tSchematic\tWebDataSheet\tR1Value\tIadj(R2)",
+        0, {});
+
+    // 555 timer: its limits, the resistor range and the capacitor choices
+    // (1443 Hz: 1.443 / (F x RMax) to 1.443 / (F x RMin) microfarads).
+    row("timer limits", "SELECT * FROM Timers WHERE ID = 1",
+        "ID\tRMin\tRMax\tDutyMin\tDutyMax\tToleranceMin\tToleranceMax", 1, {"1\t1000\t1e+06\t0.5\t0.99\t0.01\t0.5"});
+    row("timer resistor range",
+        "SELECT Value FROM Resistors WHERE VALUE >= 1000.0 AND VALUE <= 1000000.0 ORDER BY Value", "Value", 73,
+        {"1000", "1e+06"});
+    row("timer capacitor choices", "SELECT Value FROM Capacitors WHERE Value >= 0.001 AND Value <= 1 ORDER BY Value",
+        "Value", 37, {"0.001", "1"});
+
+    // Reports: the two lists and the report menu.
+    row("resistor list report", "SELECT Value FROM Resistors ORDER BY Value ", "Value", 169, {"1", "1e+07"});
+    row("capacitor list report", "SELECT * FROM Capacitors ORDER BY Value ",
+        "ID\tValue\tElectrolytic\tCeramic\tPolypropylene", 91, {"1\t1e-06\t0\t1\t0", "91\t10000\t1\t0\t0"});
+    row("report user level column", "SELECT UserLevel FROM Reports", "UserLevel", 2, {"0", "0"});
+    row("highest report number", "SELECT MAX(ReportNumber) AS MaxReportNumber FROM Reports", "MaxReportNumber", 1, {"2"});
+    row("report list by user level",
+        "SELECT * FROM Reports WHERE ReportForm='MainMenu' AND IsActive = TRUE AND UserLevel <=  0 ORDER BY ReportName ",
+        "ReportNumber\tReportName\tReportForm\tIsActive\tUserLevel\tDateRange\tUseStartDate\tUseEndDate", 2,
+        {"2\tStandard Capacitor Values\tMainMenu\t1\t0\t0\t0\t0", "1\tStandard Resistor Values\tMainMenu\t1\t0\t0\t0\t0"});
+    row("report list without user levels",
+        "SELECT * FROM Reports WHERE ReportForm='MainMenu' AND IsActive = TRUE ORDER BY ReportName ", "", 2,
+        {"2\tStandard Capacitor Values\tMainMenu\t1\t0\t0\t0\t0", "1\tStandard Resistor Values\tMainMenu\t1\t0\t0\t0\t0"});
+}
+
+void tst_CatalogueQueries::query()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, columns);
+    QFETCH(int, count);
+    QFETCH(QStringList, rows);
+
+    ProgramFolder folder;
+    auto db = folder.open();
+    QString failure;
+    Recordset rs = openOrFail(*db, sql, failure);
+    if (!failure.isEmpty())
+        QFAIL(qPrintable(failure));
+
+    if (!columns.isEmpty())
+        QCOMPARE(columnNames(rs), columns);
+    QCOMPARE(rs.recordCount(), long(count));
+    const QStringList actual = allRows(rs);
+    QCOMPARE(actual.size(), count);
+    if (rows.size() == count) {
+        QCOMPARE(actual, rows);
+    } else {
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(actual.first(), rows.first());
+        QCOMPARE(actual.last(), rows.last());
+    }
+}
+
+// "+" between text columns and a text literal joins the text, and "Top 1"
+// keeps one row of a result that has more.
+void tst_CatalogueQueries::textJoinAndTopOne()
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    db->executeNative(QStringLiteral("INSERT INTO Regulators (ID, Model, Description, R1Value, \"Iadj(R2)\") VALUES (?, ?, ?, ?, ?)"),
+                      {1, QStringLiteral("LM317"), QStringLiteral("Adjustable"), 240.0, 0.00005});
+    db->executeNative(QStringLiteral("INSERT INTO Regulators (ID, Model, Description) VALUES (?, ?, ?)"),
+                      {2, QStringLiteral("7805"), QStringLiteral("Fixed 5 V")});
+
+    Recordset list = db->openRecordset(
+        QStringLiteral("SELECT ID, Model + ' - ' + Description AS Regulator FROM Regulators ORDER BY Model, Description"));
+    QCOMPARE(allRows(list), (QStringList{QStringLiteral("2\t7805 - Fixed 5 V"), QStringLiteral("1\tLM317 - Adjustable")}));
+
+    Recordset regulator = db->openRecordset(QStringLiteral("SELECT * FROM Regulators WHERE ID = 1"));
+    QCOMPARE(regulator.field(QStringLiteral("Model")).toString(), QStringLiteral("LM317"));
+    QCOMPARE(regulator.field(QStringLiteral("Iadj(R2)")).toDouble(), 0.00005);
+
+    const QString wattage = QStringLiteral("Value, Description FROM Wattage WHERE Value >= 0.0625 ORDER BY Value");
+    QCOMPARE(db->openRecordset(QStringLiteral("SELECT ") + wattage).recordCount(), 11L);
+    Recordset top = db->openRecordset(QStringLiteral("SELECT Top 1 ") + wattage);
+    QCOMPARE(top.recordCount(), 1L);
+    QCOMPARE(allRows(top), QStringList{QStringLiteral("0.0625\t1/16 Watt")});
+}
+
+// The required-field query takes the rows of the slot and the rows without a
+// slot (Null), in field-sequence order.
+void tst_CatalogueQueries::nullTabNumberMatchesEverySlot()
+{
+    ProgramFolder folder;
+    auto db = folder.open();
+    const QString insert = QStringLiteral(
+        "INSERT INTO FormFieldsDisabled (ID, FormName, FieldName, DisableOn, TabNumber, FieldSize, FieldSequence, Description) "
+        "VALUES (?, ?, ?, 1, ?, 10, ?, ?)");
+    db->executeNative(insert, {1, QStringLiteral("frmZener"), QStringLiteral("txtVcc"), 0, 2.0, QStringLiteral("Supply Voltage")});
+    db->executeNative(insert, {2, QStringLiteral("frmZener"), QStringLiteral("txtNote"), QVariant(), 1.0, QStringLiteral("Note")});
+    db->executeNative(insert, {3, QStringLiteral("frmZener"), QStringLiteral("txtOther"), 1, 3.0, QStringLiteral("Other")});
+    db->executeNative(insert, {4, QStringLiteral("frmTimer"), QStringLiteral("txtHz"), 0, 0.5, QStringLiteral("Frequency")});
+
+    Recordset rs = db->openRecordset(QStringLiteral(
+        "SELECT * FROM FormFieldsDisabled WHERE FormName='frmZener' AND (TabNumber=0 OR isnull(TabNumber)) "
+        "ORDER BY FieldSequence;"));
+    QStringList names;
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.field(QStringLiteral("FieldName")).toString();
+    QCOMPARE(names, (QStringList{QStringLiteral("txtNote"), QStringLiteral("txtVcc")}));
+}
 
 QTEST_GUILESS_MAIN(tst_CatalogueQueries)
 #include "tst_CatalogueQueries.moc"

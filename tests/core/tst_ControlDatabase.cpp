@@ -1,9 +1,231 @@
+// Opening the control database, connection strings, the default database and
+// the SQL dialects.
+#include "BuildSettings.h"
+#include "core/ControlDatabase.h"
+#include "core/RunLog.h"
+#include "core/Settings.h"
+#include "platform/SystemInfo.h"
+#include "support/TestSupport.h"
+
 #include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
 
 class tst_ControlDatabase : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void parseConnect_data()
+    {
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=/opt/k/Kelvane.cfg;"
+                                           "JET OLEDB:Database Password=pw;Mode=ReadWrite");
+        QTest::newRow("provider, any case") << jet << "provider=" << "Microsoft.Jet.OLEDB.4.0";
+        QTest::newRow("absent key") << jet << "Server=" << "";
+        QTest::newRow("data source") << jet << "Data Source=" << "/opt/k/Kelvane.cfg";
+        QTest::newRow("last value needs no ;") << jet << "Mode=" << "ReadWrite";
+        QTest::newRow("database= of an odbc string") << "DRIVER=MariaDB Unicode;SERVER=db1;DATABASE=kel;UID=u;PWD=p;OPTION=165932"
+                                                     << "database=" << "kel";
+        QTest::newRow("braced value") << "PWD={a;b};SERVER=s" << "PWD=" << "a;b";
+    }
+
+    void parseConnect()
+    {
+        QFETCH(QString, connect);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QCOMPARE(ParseDBConnect(connect, key), value);
+    }
+
+    void cleanSql_data()
+    {
+        QTest::addColumn<int>("dbType");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("clean");
+        const QString join = QStringLiteral("SELECT ID, First + ' ' + Last as Name FROM T");
+        QTest::newRow("mysql join with alias") << 5 << join << "SELECT ID, concat(First , ' ' , Last) AS Name FROM T";
+        QTest::newRow("access unchanged") << 2 << join << join;
+        QTest::newRow("other unchanged") << 1 << "SELECT [a]; " << "SELECT [a]; ";
+        QTest::newRow("oracle drops brackets and ;") << 4 << "SELECT [Value] FROM [T];" << "SELECT Value FROM T";
+        QTest::newRow("unknown dialect") << 3 << "SELECT 1" << "";
+        QTest::newRow("mysql booleans") << 5 << "SELECT * FROM [T] WHERE a = TRUE AND b = False" << "SELECT * FROM T WHERE a = -1 AND b = 0";
+        QTest::newRow("mysql & join with alias") << 5 << "SELECT ID, Model & Description AS R FROM T"
+                                                 << "SELECT ID, concat(Model , Description) AS R FROM T";
+        QTest::newRow("mysql trim inside concat") << 5 << "SELECT ID, trim(A) + B as N FROM T" << "SELECT ID, trim(concat(A) , B) AS N FROM T";
+        QTest::newRow("mysql no alias drops the literal") << 5 << "SELECT ID, First + ' ' + Last FROM T" << "SELECT ID, First , Last FROM T";
+        QTest::newRow("mysql no alias, literal last") << 5 << "SELECT ID, First + ' x'" << "SELECT ID, First ";
+    }
+
+    void cleanSql()
+    {
+        QFETCH(int, dbType);
+        QFETCH(QString, sql);
+        QFETCH(QString, clean);
+        ProgramFolder folder;
+        QCOMPARE(CleanSQL(sql, dbType), clean);
+        QVERIFY(folder.endings.isEmpty());
+    }
+
+    void dialect_data()
+    {
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<int>("dbType");
+        QTest::newRow("jet") << BuildConnectionString(2, QStringLiteral("/a.cfg"), QStringLiteral("p"), {}, {}) << 2;
+        QTest::newRow("jet 3.51") << BuildConnectionString(1, QStringLiteral("/a.cfg"), {}, {}, {}) << 2;
+        QTest::newRow("oracle") << "Provider=MSDAORA.1;Password=p;User ID=u;Data Source=ora;Persist Security Info=True" << 4;
+        QTest::newRow("mysql driver") << "DRIVER={MySQL ODBC 8.0 Driver};SERVER=s;" << 5;
+        QTest::newRow("mariadb driver") << "DRIVER=MariaDB Unicode;SERVER=s;" << 5;
+        QTest::newRow("sql server") << "UID=u;PWD=p;DRIVER={SQL Server};SERVER=s;DATABASE=d;" << 1;
+        QTest::newRow("nothing named") << "" << 1;
+    }
+
+    void dialect()
+    {
+        QFETCH(QString, connect);
+        QFETCH(int, dbType);
+        QCOMPARE(SqlDialectOf(connect), dbType);
+    }
+
+    void connectionStrings_data()
+    {
+        QTest::addColumn<int>("provider");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("connect");
+        QTest::newRow("jet 3.51 without password")
+            << 1 << "" << "Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=db;Mode=ReadWrite";
+        QTest::newRow("jet 4.0") << 2 << "pw"
+                                 << "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=db;JET OLEDB:Database Password=pw;Mode=ReadWrite";
+        QTest::newRow("sql server") << 3 << "pw" << "UID=user;PWD=pw;DRIVER={SQL Server};SERVER=srv;DATABASE=db;";
+        QTest::newRow("oracle") << 4 << "pw" << "Provider=MSDAORA.1;Password=pw;User ID=user;Data Source=srv;Persist Security Info=True";
+        QTest::newRow("odbc driver") << 5 << "pw" << "DRIVER=MariaDB Unicode;SERVER=srv;DATABASE=db;UID=user;PWD=pw;OPTION=165932";
+        QTest::newRow("a ; in the password is quoted") << 3 << "p;w" << "UID=user;PWD={p;w};DRIVER={SQL Server};SERVER=srv;DATABASE=db;";
+        QTest::newRow("unknown provider") << 6 << "pw" << "";
+    }
+
+    void connectionStrings()
+    {
+        QFETCH(int, provider);
+        QFETCH(QString, password);
+        QFETCH(QString, connect);
+        ProgramFolder folder;
+        app().db.ControlDatabase = Connection::openDatabase(folder.databaseFile(), false, false,
+                                                            QStringLiteral(";PWD=") + quoteConnectionValue(folder.password()) + QLatin1Char(';'));
+        QCOMPARE(BuildConnectionString(provider, QStringLiteral("db"), password, QStringLiteral("srv"), QStringLiteral("user")), connect);
+    }
+
+    void setConnectionReturnsStringAndServerAsDatabase()
+    {
+        ProgramFolder folder;
+        app().db.CurrentConnect = folder.connectString();
+        QString database = QStringLiteral("ignored");
+        QString out;
+        QCOMPARE(SetDatabaseConnection(4, database, QStringLiteral("pw"), QStringLiteral("ora1"), QStringLiteral("u"), &out, 1), 0);
+        QCOMPARE(database, QStringLiteral("ora1"));
+        QVERIFY(out.startsWith(QStringLiteral("Provider=MSDAORA.1;")));
+        QCOMPARE(app().db.CurrentConnect, folder.connectString());  // kept: the string went out
+        QVERIFY(app().db.DbConnection && app().db.DbConnection->isOpen());
+    }
+
+    void openControlDatabaseOnAFreshFolder()
+    {
+        ProgramFolder folder;
+        QCOMPARE(OpenControlDatabase(), 0);
+        const DatabaseState &db = app().db;
+        QVERIFY(db.ControlDatabase && db.ControlConnection && db.ControlConnection->isOpen());
+        QCOMPARE(app().settings.ProductFamily, QStringLiteral("KCD"));
+        QVERIFY(app().settings.PlainSettingsTable);
+        QCOMPARE(app().settings.WebSite2, QString::fromUtf8(build::MakerWebsite));
+        QCOMPARE(app().settings.WebName2, QString::fromUtf8(build::MakerName));
+        QCOMPARE(db.DatabaseVersion, QStringLiteral("1.00.0000"));
+        QCOMPARE(app().program.MessageTitle, QStringLiteral("Kelvane Circuit Desk - Initialization"));
+        QVERIFY(!app().program.CompanyShortName.isEmpty());
+        // No stored connection: the one supported provider (2) on the file beside the program.
+        const QString expected = BuildConnectionString(2, folder.databaseFile(), folder.password(), {}, {});
+        QCOMPARE(db.CurrentConnect, expected);
+        QCOMPARE(db.CurrentProvider, 2);
+        QCOMPARE(db.DatabasePath, folder.databaseFile());
+        QCOMPARE(db.DbType, 2);
+        Recordset row = folder.open()->openRecordset(QStringLiteral("INIFile"));
+        QCOMPARE(row.field(QStringLiteral("dbConnect")).toString(), expected);
+        QCOMPARE(row.field(QStringLiteral("ProviderIndex")).toInt(), 2);
+        closeRunLog();
+        const QString log = readText(folder.file(QStringLiteral("Kelvane.log")));
+        for (const char *line : {"Opening Control Database: ", "Product Family: KCD: ", "Control Database Opened Successfully: "})
+            QVERIFY2(log.contains(QLatin1String(line)), line);
+        QVERIFY(folder.endings.isEmpty());
+    }
+
+    void storedConnectionIsUsed()
+    {
+        ProgramFolder folder;
+        folder.open()->executeNative(QStringLiteral("UPDATE INIFile SET ProviderIndex = 5, dbConnect = ?"),
+                                     {QStringLiteral("DRIVER=MariaDB Unicode;SERVER=db1;DATABASE=kel;UID=u;PWD=p;OPTION=165932")});
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(app().db.CurrentProvider, 5);
+        QCOMPARE(app().db.DatabasePath, QStringLiteral("kel"));
+        QCOMPARE(app().db.DbType, 5);
+    }
+
+    void twoSupportedProvidersChooseNoDefault()
+    {
+        ProgramFolder folder;
+        folder.open()->executeNative(QStringLiteral("UPDATE DataProviders SET IsSupported = 1 WHERE ID = 5"));
+        QCOMPARE(OpenControlDatabase(), 0);
+        QVERIFY(app().db.CurrentConnect.isEmpty());
+        QVERIFY(app().db.DatabasePath.isEmpty());
+        QVERIFY(folder.open()->openRecordset(QStringLiteral("INIFile")).field(QStringLiteral("dbConnect")).isNull());
+    }
+
+    void emptyProvidersTableEndsQuietly()
+    {
+        ProgramFolder folder;
+        folder.open()->executeNative(QStringLiteral("DELETE FROM DataProviders"));
+        QCOMPARE(OpenControlDatabase(), 0);
+        QVERIFY(app().db.CurrentConnect.isEmpty());
+        QVERIFY(folder.endings.isEmpty());
+    }
+
+    void missingFileIsFatal()
+    {
+        ProgramFolder folder(false);
+        int duplicateTests = 0;
+        app().hooks.testDuplicateInstance = [&] { ++duplicateTests; };
+        folder.dialogs().otherwise = Msg::AnswerCancel;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, OpenControlDatabase());
+        QCOMPARE(duplicateTests, 1);
+        QVERIFY(folder.dialogs().shown.value(0).text.startsWith(QStringLiteral("Unexpected Error in OpenControlDatabase\nError: -2147467259;  ")));
+        QCOMPARE(folder.endings, QList<int>{1});
+    }
+
+    void providerNames()
+    {
+        ProgramFolder folder;
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(GetProviderName(2), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+        QCOMPARE(GetProviderName(42), QString());
+        QVERIFY(folder.endings.isEmpty());
+    }
+
+    void dataAccessVersion()
+    {
+        ProgramFolder folder;
+        app().db.CurrentConnect = folder.connectString();
+        QVERIFY(ValidateMDACVersion());  // not a server product: any version
+        app().settings.IsServerProduct = true;
+        app().settings.MDACVersion = sqlCipherVersion().left(3);
+        QVERIFY(!app().settings.MDACVersion.isEmpty());
+        QVERIFY(ValidateMDACVersion());
+        app().settings.MDACVersion = QStringLiteral("9.9");
+        QVERIFY(!ValidateMDACVersion());
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        QVERIFY(folder.dialogs().shown[0].text.contains(QStringLiteral("MDAC Version '9.9' is required for this application but MDAC Version '")));
+        QCOMPARE(folder.dialogs().shown[0].style, Msg::Critical);
+    }
 };
 
-QTEST_GUILESS_MAIN(tst_ControlDatabase)
+QTEST_MAIN(tst_ControlDatabase)
 #include "tst_ControlDatabase.moc"
