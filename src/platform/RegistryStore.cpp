@@ -32,10 +32,11 @@ bool writable(const QString &file)
     const QFileInfo info(file);
     if (info.exists())
         return info.isWritable();
-    QDir dir = info.dir();
-    while (!dir.exists() && dir.cdUp()) {
-    }
-    return QFileInfo(dir.absolutePath()).isWritable();
+    // The file would be created: the nearest existing folder above it must take it.
+    QFileInfo above(info.absolutePath());
+    while (!above.exists() && above.absoluteFilePath() != QLatin1String("/"))
+        above = QFileInfo(above.absolutePath());
+    return above.isDir() && above.isWritable();
 }
 
 QString expandEnvironment(QString text)

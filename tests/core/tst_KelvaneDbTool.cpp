@@ -1,9 +1,311 @@
+// The kelvane-db tool, driven as an administrator would: building a control
+// database from the seed folder, querying it, dumping and loading its rows and
+// changing its password. No password may ever appear in what the tool prints.
+#include "core/DataAccess.h"
+#include "support/TestSupport.h"
+
 #include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <utility>
+
+using namespace kv;
+
+namespace {
+
+const QString ToolPassword = QStringLiteral("Tool;Secret}4821");
+const QString WrongPassword = QStringLiteral("Wrong-Pass-5093");
+const QString NewPassword = QStringLiteral("Fresh;Key}9377");
+
+// Texts that must never be printed: the passwords, and what follows the ";" in
+// them (what a mask that stops at ";" would leave behind).
+const QStringList Secrets = {ToolPassword, QStringLiteral("Secret}4821"), WrongPassword, NewPassword,
+                             QStringLiteral("Key}9377")};
+
+const QString MainMenuButtons =
+    QStringLiteral("SELECT * FROM Buttons WHERE FormName = 'MainMenu' AND IsActive = TRUE ORDER BY Index");
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QStringList linesOf(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The "Index" column of the rows printed for the main menu buttons query.
+QStringList buttonIndexes(const QStringList &lines)
+{
+    QStringList indexes;
+    const int column = int(lines.value(0).split(QLatin1Char('\t')).indexOf(QStringLiteral("Index")));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        indexes << lines[i].split(QLatin1Char('\t')).value(column);
+    return indexes;
+}
+
+// Reads one value of the settings record straight through the library (not
+// through the tool, whose printing masks secrets).
+QString storedSetting(const QString &file, const QString &column)
+{
+    QString value;
+    {
+        auto db = Connection::openDatabase(file, false, true, QStringLiteral(";PWD=") + quoteConnectionValue(ToolPassword) + QLatin1Char(';'));
+        value = db->queryNative(QStringLiteral("SELECT \"%1\" FROM INIFile").arg(column)).field(0).toString();
+    }
+    Connection::releaseSharedConnections();
+    return value;
+}
+
+}  // namespace
 
 class tst_KelvaneDbTool : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void cleanup();
+    void createBuildsAnEncryptedFile();
+    void queryPrintsHeaderAndTabSeparatedRows();
+    void queryAcceptsAccessStyleSql();
+    void wrongPasswordFails();
+    void storedConnectionsArePrintedMasked();
+    void dumpThenLoadRoundTrips();
+    void rekeyChangesThePassword();
+    void buildControlDatabaseListsTheMainMenu();
+
+private:
+    // Runs the tool; a null password leaves KELVANE_DB_PASSWORD unset (the build's default).
+    Run tool(const QStringList &arguments, const QString &password = ToolPassword, const QByteArray &input = {});
+    bool create(const QString &file);
+
+    QTemporaryDir m_dir;
+    QStringList m_printed;  // everything the tool printed during the current test
 };
+
+Run tst_KelvaneDbTool::tool(const QStringList &arguments, const QString &password, const QByteArray &input)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+    if (!password.isNull())
+        environment.insert(QStringLiteral("KELVANE_DB_PASSWORD"), password);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(KV_BUILD_DIR "/kelvane-db"), arguments);
+    Run run;
+    if (!process.waitForStarted(30000))
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    m_printed << run.out << run.err;
+    return run;
+}
+
+bool tst_KelvaneDbTool::create(const QString &file)
+{
+    const Run run = tool({QStringLiteral("create"), file, QStringLiteral(KV_DATA_DIR)});
+    if (run.status != 0)
+        qWarning("create failed (%d): %s", run.status, qPrintable(run.err));
+    return run.status == 0 && QFile::exists(file);
+}
+
+void tst_KelvaneDbTool::cleanup()
+{
+    const QStringList printed = std::exchange(m_printed, {});
+    for (const QString &text : printed)
+        for (const QString &secret : Secrets)
+            QVERIFY2(!text.contains(secret), qPrintable(QStringLiteral("a password was printed: ") + text));
+}
+
+void tst_KelvaneDbTool::createBuildsAnEncryptedFile()
+{
+    const QString file = m_dir.filePath(QStringLiteral("created.cfg"));
+    QVERIFY(create(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.size() > 0);
+    QVERIFY(f.read(16) != QByteArray("SQLite format 3\0", 16));
+
+    // An existing file is not overwritten.
+    QCOMPARE(tool({QStringLiteral("create"), file, QStringLiteral(KV_DATA_DIR)}).status, 1);
+}
+
+void tst_KelvaneDbTool::queryPrintsHeaderAndTabSeparatedRows()
+{
+    const QString file = m_dir.filePath(QStringLiteral("query.cfg"));
+    QVERIFY(create(file));
+
+    const Run buttons = tool({QStringLiteral("query"), file, MainMenuButtons});
+    QCOMPARE(buttons.status, 0);
+    const QStringList lines = linesOf(buttons.out);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[0], QStringLiteral("ID\tFormName\tIsActive\tIndex\tButtonCaption\tDescription\tToolTipText"));
+    QCOMPARE(buttonIndexes(lines), QStringList({"0", "1", "2", "3", "4", "5", "6", "7"}));
+
+    // Null fields print empty: the seed's settings record has no stored connection.
+    const Run settings = tool({QStringLiteral("query"), file, QStringLiteral("SELECT * FROM INIFile")});
+    QCOMPARE(settings.status, 0);
+    const QStringList settingLines = linesOf(settings.out);
+    QCOMPARE(settingLines.size(), 2);
+    const QStringList header = settingLines[0].split(QLatin1Char('\t'));
+    const QStringList fields = settingLines[1].split(QLatin1Char('\t'));
+    QCOMPARE(fields.size(), header.size());
+    QCOMPARE(fields.value(header.indexOf(QStringLiteral("dbConnect")), QStringLiteral("?")), QString());
+    QCOMPARE(fields.value(header.indexOf(QStringLiteral("ProductFamily"))), QStringLiteral("KCD"));
+}
+
+void tst_KelvaneDbTool::queryAcceptsAccessStyleSql()
+{
+    const QString file = m_dir.filePath(QStringLiteral("access.cfg"));
+    QVERIFY(create(file));
+
+    Run run = tool({QStringLiteral("query"), file,
+                    QStringLiteral("SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("RCNT\n2\n"));
+
+    run = tool({QStringLiteral("query"), file,
+                QStringLiteral("SELECT Top 1 Value, Description FROM Wattage WHERE Value >= 0.3 ORDER BY Value")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("Value\tDescription\n0.5\t1/2 Watt\n"));
+
+    run = tool({QStringLiteral("query"), file,
+                QStringLiteral("INSERT INTO Regulators (ID, Model, Description) VALUES (1, 'LM317', 'Adjustable')")});
+    QCOMPARE(run.status, 0);
+    run = tool({QStringLiteral("query"), file,
+                QStringLiteral("SELECT ID, Model + ' - ' + Description AS Regulator FROM Regulators ORDER BY Model, Description")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("ID\tRegulator\n1\tLM317 - Adjustable\n"));
+}
+
+void tst_KelvaneDbTool::wrongPasswordFails()
+{
+    const QString file = m_dir.filePath(QStringLiteral("wrong.cfg"));
+    QVERIFY(create(file));
+
+    const Run run = tool({QStringLiteral("query"), file, MainMenuButtons}, WrongPassword);
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(QStringLiteral("error")), qPrintable(run.err));
+}
+
+void tst_KelvaneDbTool::storedConnectionsArePrintedMasked()
+{
+    const QString file = m_dir.filePath(QStringLiteral("masked.cfg"));
+    QVERIFY(create(file));
+
+    // A Jet connection stored through the tool, an ODBC one through the library.
+    const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/kelvane/Kelvane.cfg;"
+                                       "JET OLEDB:Database Password=%1;Mode=ReadWrite;")
+                            .arg(quoteConnectionValue(ToolPassword));
+    const QString odbc = QStringLiteral("DRIVER={MariaDB Unicode};SERVER=db.example;DATABASE=kelvane;UID=desk;PWD=%1;")
+                             .arg(quoteConnectionValue(ToolPassword));
+    QVERIFY(jet.contains(QStringLiteral("Secret")));
+    const Run update = tool({QStringLiteral("query"), file,
+                             QStringLiteral("UPDATE INIFile SET dbConnect = '%1', ProviderIndex = 2").arg(jet)});
+    QCOMPARE(update.status, 0);
+    {
+        auto db = Connection::openDatabase(file, false, false, QStringLiteral(";PWD=") + quoteConnectionValue(ToolPassword) + QLatin1Char(';'));
+        db->executeNative(QStringLiteral("UPDATE INIFile SET UField0 = ?"), {odbc});
+    }
+    Connection::releaseSharedConnections();
+    QCOMPARE(storedSetting(file, QStringLiteral("dbConnect")), jet);
+    QCOMPARE(storedSetting(file, QStringLiteral("UField0")), odbc);
+
+    for (const QString &sql : {QStringLiteral("SELECT * FROM INIFile"), QStringLiteral("SELECT dbConnect, UField0 FROM INIFile")}) {
+        const Run run = tool({QStringLiteral("query"), file, sql});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("Data Source=/srv/kelvane/Kelvane.cfg;")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("UID=desk;")), qPrintable(run.out));
+    }
+    // cleanup() proves that no password was printed.
+}
+
+void tst_KelvaneDbTool::dumpThenLoadRoundTrips()
+{
+    const QString first = m_dir.filePath(QStringLiteral("first.cfg"));
+    const QString second = m_dir.filePath(QStringLiteral("second.cfg"));
+    const QString firstDump = m_dir.filePath(QStringLiteral("first-dump"));
+    const QString secondDump = m_dir.filePath(QStringLiteral("second-dump"));
+    QVERIFY(create(first));
+    QVERIFY(create(second));
+
+    // Rows that differ from the seed, so that the load has something to carry over.
+    const QString stored = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/k.cfg;JET OLEDB:Database Password=%1;")
+                               .arg(quoteConnectionValue(ToolPassword));
+    QCOMPARE(tool({QStringLiteral("query"), first, QStringLiteral("UPDATE INIFile SET dbConnect = '%1'").arg(stored)}).status, 0);
+    QCOMPARE(tool({QStringLiteral("query"), first,
+                   QStringLiteral("INSERT INTO Regulators (ID, Model, Description, \"Iadj(R2)\") VALUES (1, 'LM317', 'Tab\tand\\\\slash', 0.00005)")})
+                 .status,
+             0);
+
+    Run run = tool({QStringLiteral("dump"), first, firstDump});
+    QCOMPARE(run.status, 0);
+    run = tool({QStringLiteral("load"), second, firstDump});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("rows loaded")), qPrintable(run.out));
+    QCOMPARE(tool({QStringLiteral("dump"), second, secondDump}).status, 0);
+
+    const QStringList files = QDir(firstDump).entryList(QDir::Files, QDir::Name);
+    QVERIFY(files.contains(QStringLiteral("schema.sql")));
+    QVERIFY(files.contains(QStringLiteral("Regulators.tsv")));
+    QCOMPARE(QDir(secondDump).entryList(QDir::Files, QDir::Name), files);
+    for (const QString &name : files) {
+        if (!name.endsWith(QLatin1String(".tsv")))
+            continue;
+        QCOMPARE(test::readText(QDir(secondDump).filePath(name)), test::readText(QDir(firstDump).filePath(name)));
+    }
+    QVERIFY(test::readText(QDir(secondDump).filePath(QStringLiteral("Regulators.tsv"))).contains(QStringLiteral("LM317")));
+
+    // The stored connection itself survives the trip.
+    QEXPECT_FAIL("", "the dump masks passwords in stored connections, so loading the dump stores the mask", Continue);
+    QCOMPARE(storedSetting(second, QStringLiteral("dbConnect")), stored);
+}
+
+void tst_KelvaneDbTool::rekeyChangesThePassword()
+{
+    const QString file = m_dir.filePath(QStringLiteral("rekey.cfg"));
+    QVERIFY(create(file));
+
+    // An empty new password changes nothing.
+    QCOMPARE(tool({QStringLiteral("rekey"), file}, ToolPassword, "\n").status, 1);
+    QCOMPARE(tool({QStringLiteral("query"), file, MainMenuButtons}).status, 0);
+
+    const Run rekey = tool({QStringLiteral("rekey"), file}, ToolPassword, NewPassword.toUtf8() + '\n');
+    QCOMPARE(rekey.status, 0);
+
+    const Run fresh = tool({QStringLiteral("query"), file, MainMenuButtons}, NewPassword);
+    QCOMPARE(fresh.status, 0);
+    QCOMPARE(linesOf(fresh.out).size(), 9);
+
+    const Run old = tool({QStringLiteral("query"), file, MainMenuButtons}, ToolPassword);
+    QCOMPARE(old.status, 1);
+    QVERIFY(!old.err.isEmpty());
+}
+
+void tst_KelvaneDbTool::buildControlDatabaseListsTheMainMenu()
+{
+    const Run run = tool({QStringLiteral("query"), QStringLiteral(KV_BUILD_DIR "/Kelvane.cfg"), MainMenuButtons}, QString());
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QStringList lines = linesOf(run.out);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(buttonIndexes(lines), QStringList({"0", "1", "2", "3", "4", "5", "6", "7"}));
+}
 
 QTEST_GUILESS_MAIN(tst_KelvaneDbTool)
 #include "tst_KelvaneDbTool.moc"
