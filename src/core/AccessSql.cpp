@@ -267,6 +267,11 @@ QString translateAccessSql(const QString &sql, SqlDialect dialect)
                 i = next;
                 if (i + 1 < t.size() && t[i + 1].kind == Tok::Space)
                     ++i;
+            } else if (upper == QLatin1String("ISNULL") && callsFunction) {
+                // The engines read ISNULL as an operator word: isnull(x) becomes (x IS NULL).
+                const qsizetype close = operandEnd(t, i);
+                if (close > next && t[close].text == QLatin1String(")"))
+                    t[close].text = QStringLiteral(" IS NULL)");
             } else if (!callsFunction && !qualified && isReservedName(tok.text)) {
                 out += quoteIdentifier(tok.text);
             } else {

@@ -61,6 +61,7 @@ void writeFile(const QString &path, const QString &text)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
         throw AppError(75, QStringLiteral("Path/File access error: %1").arg(path));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString quoteName(const QString &name)
@@ -115,7 +116,7 @@ QString SeedText(const QVariant &value, FieldType type)
         return escapeField(value.toString());
     default:
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            return QLocale::c().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+            return QLocale::c().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
         return escapeField(value.toString());
     }
 }
@@ -183,8 +184,9 @@ long LoadCatalogue(Connection &db, const QString &dataFolder)
     return loaded;
 }
 
-void DumpCatalogue(Connection &db, const QString &dataFolder)
+bool DumpCatalogue(Connection &db, const QString &dataFolder)
 {
+    bool secrets = false;
     QDir().mkpath(dataFolder);
     const QDir folder(dataFolder);
     Recordset schema = db.queryNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
@@ -196,10 +198,12 @@ void DumpCatalogue(Connection &db, const QString &dataFolder)
         Recordset rs = db.queryNative(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteName(table)));
         QString text;
         QTextStream out(&text);
-        WriteRecordset(rs, out);
+        WriteRecordset(rs, out, false);
         out.flush();
+        secrets = secrets || MaskSecrets(text) != text;
         writeFile(folder.filePath(table + QStringLiteral(".tsv")), text);
     }
+    return secrets;
 }
 
 QString MaskSecrets(const QString &text)
@@ -211,7 +215,7 @@ QString MaskSecrets(const QString &text)
     return masked;
 }
 
-void WriteRecordset(Recordset &rs, QTextStream &out)
+void WriteRecordset(Recordset &rs, QTextStream &out, bool maskSecrets)
 {
     QStringList header;
     for (int i = 0; i < rs.fieldCount(); ++i)
@@ -219,8 +223,10 @@ void WriteRecordset(Recordset &rs, QTextStream &out)
     out << header.join(QLatin1Char('\t')) << '\n';
     for (; !rs.eof(); rs.moveNext()) {
         QStringList fields;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            fields << MaskSecrets(SeedText(rs.field(i), rs.fieldType(i)));
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const QString text = SeedText(rs.field(i), rs.fieldType(i));
+            fields << (maskSecrets ? MaskSecrets(text) : text);
+        }
         out << fields.join(QLatin1Char('\t')) << '\n';
     }
 }

@@ -17,13 +17,15 @@ void CreateCatalogue(const QString &databaseFile, const QString &password, const
 // result is the number of rows loaded.
 long LoadCatalogue(Connection &db, const QString &dataFolder);
 
-// Writes schema.sql and one .tsv file per table into the folder.
-void DumpCatalogue(Connection &db, const QString &dataFolder);
+// Writes schema.sql and one .tsv file per table into the folder, readable by
+// the owner only: a dump is a full copy, stored connections included. The result
+// is true when a stored password was written.
+bool DumpCatalogue(Connection &db, const QString &dataFolder);
 
 // Writes a result as text: a header line of column names, then one line per
-// row, tab-separated, Null as an empty field. Passwords inside stored
-// connection strings are written as "********".
-void WriteRecordset(Recordset &rs, QTextStream &out);
+// row, tab-separated, Null as an empty field. With maskSecrets, passwords inside
+// stored connection strings are written as "********".
+void WriteRecordset(Recordset &rs, QTextStream &out, bool maskSecrets = true);
 
 // The text with the values of password keys (PWD=, Password=, Database
 // Password=) replaced by "********".

@@ -65,12 +65,6 @@ AppError engineError(sqlite3 *db, int rc, const QString &sql = {})
     return AppError(-2147217900, sql.isEmpty() ? message : QStringLiteral("%1 in query: %2").arg(message, sql));
 }
 
-// isnull(x): true when x is Null, as the program's SQL uses it.
-void isNullFunction(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    sqlite3_result_int(context, sqlite3_value_type(argv[0]) == SQLITE_NULL ? 1 : 0);
-}
-
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     if (value.isNull()) {
@@ -187,7 +181,6 @@ public:
             m_db = nullptr;
             throw error;
         }
-        sqlite3_create_function(m_db, "isnull", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNullFunction, nullptr, nullptr);
     }
 
     ~LocalFile()

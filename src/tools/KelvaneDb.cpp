@@ -74,7 +74,8 @@ int run(const QStringList &args)
     }
     if (command == QLatin1String("dump") && args.size() == 3) {
         auto db = openFile(args[1]);
-        kv::DumpCatalogue(*db, args[2]);
+        if (kv::DumpCatalogue(*db, args[2]))
+            std::fputs("kelvane-db: the dump holds stored connection strings with their passwords; keep it private\n", stderr);
         return 0;
     }
     if (command == QLatin1String("load") && args.size() == 3) {
@@ -115,10 +116,10 @@ int main(int argc, char *argv[])
     try {
         return run(args);
     } catch (const kv::AppError &e) {
-        std::fprintf(stderr, "kelvane-db: error %ld: %s\n", e.number(), e.description().toLocal8Bit().constData());
+        std::fprintf(stderr, "kelvane-db: error %ld: %s\n", e.number(), kv::MaskSecrets(e.description()).toLocal8Bit().constData());
         return 1;
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "kelvane-db: %s\n", e.what());
+        std::fprintf(stderr, "kelvane-db: %s\n", kv::MaskSecrets(QString::fromLocal8Bit(e.what())).toLocal8Bit().constData());
         return 1;
     }
 }

@@ -36,8 +36,10 @@ private slots:
                                                << "SELECT \"Iadj(R2)\", \"Case\" FROM Regulators";
         QTest::newRow("blank before a function's parenthesis") << "SELECT COUNT (ReportName) as RCNT FROM REPORTS"
                                                                << "SELECT COUNT(ReportName) as RCNT FROM REPORTS";
-        QTest::newRow("isnull kept for the engine") << "SELECT * FROM F WHERE (TabNumber=0 OR isnull(TabNumber))"
-                                                    << "SELECT * FROM F WHERE (TabNumber=0 OR isnull(TabNumber))";
+        QTest::newRow("isnull as a test") << "SELECT * FROM F WHERE (TabNumber=0 OR isnull(TabNumber))"
+                                          << "SELECT * FROM F WHERE (TabNumber=0 OR (TabNumber IS NULL))";
+        QTest::newRow("isnull of an expression") << "SELECT * FROM F WHERE ISNULL (a + 1) AND b=TRUE"
+                                                 << "SELECT * FROM F WHERE (a + 1 IS NULL) AND b=1";
         QTest::newRow("case column compared") << "SELECT * FROM CaseStyles WHERE Case = 'TO-220' AND Style =1"
                                               << "SELECT * FROM CaseStyles WHERE \"Case\" = 'TO-220' AND Style =1";
         QTest::newRow("qualified name not quoted") << "SELECT t.Value FROM T t" << "SELECT t.Value FROM T t";

@@ -48,9 +48,6 @@ Recordset openOrFail(Connection &db, const QString &sql, QString &failure)
     return {};
 }
 
-// Known fault of the data-access layer, to be removed once it is mended.
-const char *const IsNullFault = "isnull(x) reaches the engine untranslated; the engine reads ISNULL as its own "
-                                "keyword, so the query fails with a syntax error";
 
 }  // namespace
 
@@ -174,17 +171,17 @@ void tst_CatalogueQueries::query_data()
     // 555 timer: its limits, the resistor range and the capacitor choices
     // (1443 Hz: 1.443 / (F x RMax) to 1.443 / (F x RMin) microfarads).
     row("timer limits", "SELECT * FROM Timers WHERE ID = 1",
-        "ID\tRMin\tRMax\tDutyMin\tDutyMax\tToleranceMin\tToleranceMax", 1, {"1\t1000\t1e+06\t0.5\t0.99\t0.01\t0.5"});
+        "ID\tRMin\tRMax\tDutyMin\tDutyMax\tToleranceMin\tToleranceMax", 1, {"1\t1000\t1000000\t0.5\t0.99\t0.01\t0.5"});
     row("timer resistor range",
         "SELECT Value FROM Resistors WHERE VALUE >= 1000.0 AND VALUE <= 1000000.0 ORDER BY Value", "Value", 73,
-        {"1000", "1e+06"});
+        {"1000", "1000000"});
     row("timer capacitor choices", "SELECT Value FROM Capacitors WHERE Value >= 0.001 AND Value <= 1 ORDER BY Value",
         "Value", 37, {"0.001", "1"});
 
     // Reports: the two lists and the report menu.
-    row("resistor list report", "SELECT Value FROM Resistors ORDER BY Value ", "Value", 169, {"1", "1e+07"});
+    row("resistor list report", "SELECT Value FROM Resistors ORDER BY Value ", "Value", 169, {"1", "10000000"});
     row("capacitor list report", "SELECT * FROM Capacitors ORDER BY Value ",
-        "ID\tValue\tElectrolytic\tCeramic\tPolypropylene", 91, {"1\t1e-06\t0\t1\t0", "91\t10000\t1\t0\t0"});
+        "ID\tValue\tElectrolytic\tCeramic\tPolypropylene", 91, {"1\t0.000001\t0\t1\t0", "91\t10000\t1\t0\t0"});
     row("report user level column", "SELECT UserLevel FROM Reports", "UserLevel", 2, {"0", "0"});
     row("highest report number", "SELECT MAX(ReportNumber) AS MaxReportNumber FROM Reports", "MaxReportNumber", 1, {"2"});
     row("report list by user level",
@@ -207,7 +204,6 @@ void tst_CatalogueQueries::query()
     auto db = folder.open();
     QString failure;
     Recordset rs = openOrFail(*db, sql, failure);
-    QEXPECT_FAIL("required fields of a slot", IsNullFault, Abort);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     if (!columns.isEmpty())
@@ -269,7 +265,6 @@ void tst_CatalogueQueries::nullTabNumberMatchesEverySlot()
                               QStringLiteral("SELECT * FROM FormFieldsDisabled WHERE FormName='frmZener' AND "
                                              "(TabNumber=0 OR isnull(TabNumber)) ORDER BY FieldSequence;"),
                               failure);
-    QEXPECT_FAIL("", IsNullFault, Abort);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QStringList names;
     for (; !rs.eof(); rs.moveNext())

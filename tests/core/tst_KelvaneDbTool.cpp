@@ -273,7 +273,6 @@ void tst_KelvaneDbTool::dumpThenLoadRoundTrips()
     QVERIFY(test::readText(QDir(secondDump).filePath(QStringLiteral("Regulators.tsv"))).contains(QStringLiteral("LM317")));
 
     // The stored connection itself survives the trip.
-    QEXPECT_FAIL("", "the dump masks passwords in stored connections, so loading the dump stores the mask", Continue);
     QCOMPARE(storedSetting(second, QStringLiteral("dbConnect")), stored);
 }
 
