@@ -1,5 +1,7 @@
 #include "core/AccessSql.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QVector>
 
@@ -216,7 +218,27 @@ void markTextJoins(QVector<Token> &t)
 
 }  // namespace
 
+namespace {
+QString translate(const QString &sql, SqlDialect dialect);
+}
+
 QString translateAccessSql(const QString &sql, SqlDialect dialect)
+{
+    // The program runs the same texts again and again: keep their translations.
+    static QMutex mutex;
+    static QHash<QString, QString> cache[3];
+    QMutexLocker lock(&mutex);
+    QHash<QString, QString> &known = cache[int(dialect)];
+    if (const auto found = known.constFind(sql); found != known.constEnd())
+        return *found;
+    if (known.size() >= 1024)
+        known.clear();
+    return known.insert(sql, translate(sql, dialect)).value();
+}
+
+namespace {
+
+QString translate(const QString &sql, SqlDialect dialect)
 {
     QVector<Token> t = tokenize(sql);
     if (dialect != SqlDialect::Odbc)
@@ -290,5 +312,7 @@ QString translateAccessSql(const QString &sql, SqlDialect dialect)
     }
     return out;
 }
+
+}  // namespace
 
 }  // namespace kv
