@@ -47,6 +47,7 @@ struct LogState
     std::optional<QTime> LastLogTime;
     std::shared_ptr<QFile> file;  // open from the first entry of the run
     int column = 0;               // print position on the current line
+    bool examined = false;        // the previous run's log has been looked at
 };
 
 // Databases and connections.

@@ -60,8 +60,12 @@ void openLog()
 {
     LogState &log = app().log;
     const QString path = runLogPath();
-    log.LogHeaderText.clear();
-    TestForTermination(path);
+    // The previous log is examined once, even when this log cannot be opened.
+    if (!log.examined) {
+        log.LogHeaderText.clear();
+        TestForTermination(path);
+        log.examined = true;
+    }
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw AppError(err::BadFileNumber, QStringLiteral("The log file %1 cannot be opened.").arg(path));
