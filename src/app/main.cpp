@@ -1,4 +1,4 @@
-// The program's entry point: everything happens in Main().
+// The program's entry point: Main() starts the program, then window events drive it.
 #include "core/Startup.h"
 
 #include <QApplication>
@@ -8,5 +8,5 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     kv::Main();
-    kv::ProgramExit();
+    return QApplication::exec();
 }

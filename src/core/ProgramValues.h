@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +102,29 @@ struct DatabaseLabels
     QString location;
 };
 
+// The form framework's shared state.
+struct FormState
+{
+    std::array<short, 21> FormMode{};  // editing mode of each page slot
+    QString DefaultStatusText;         // what an empty status message shows
+    struct
+    {
+        double LastKeyTime = 0;        // seconds since midnight at the last key
+        QString SearchText;
+        const void *ComboWindow = nullptr;
+    } ComboSearch;
+    bool ChangesPending = false;
+    // The field list of the window loaded last.
+    QStringList FieldNames;
+    QList<short> FieldDisableOn;
+    QList<short> FieldTabNumbers;
+    int FieldCount = 0;
+    QString HelpFile;                  // the program's help file; empty without one
+    // Pauses that keep windows painting (milliseconds); tests shorten them.
+    int StatusMessagePause = 150;
+    int MetadataPause = 500;
+};
+
 // Places where later parts of the program join in: the database window and the
 // status test of a network database, the main menu's database labels, and
 // unloading every window. Empty until those parts install them.
@@ -111,6 +135,12 @@ struct Hooks
     std::function<void()> testDatabaseStatus;
     std::function<void()> databaseLabelsChanged;
     std::function<void()> unloadAllForms;
+    // The main menu's start-up steps of the update check and the trouble report.
+    std::function<int()> autoUpdateStartup;
+    std::function<int()> troubleReportOffer;
+    // Brings the running program's main window to the front (another start asked).
+    std::function<void()> showMainWindow;
+    std::function<void()> hideMainWindow;
 };
 
 struct Globals
@@ -120,6 +150,7 @@ struct Globals
     DatabaseState db;
     SettingsRecord settings;
     DatabaseLabels databaseLabels;
+    FormState form;
     Hooks hooks;
 };
 

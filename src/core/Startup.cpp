@@ -1,12 +1,10 @@
 #include "core/Startup.h"
 
 #include "BuildSettings.h"
-#include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
-#include "core/WorkingConnection.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Termination.h"
@@ -30,6 +28,11 @@ void startupStep(const std::function<void()> &step)
     }
 }
 }  // namespace
+
+void StartupStep(const std::function<void()> &step)
+{
+    startupStep(step);
+}
 
 void SetProgramGlobals(const QString &programFile)
 {
@@ -93,27 +96,6 @@ QString ConfiguredDbPassword()
 {
     const QString fromEnvironment = QProcessEnvironment::systemEnvironment().value(QStringLiteral("KELVANE_DB_PASSWORD"));
     return fromEnvironment.isEmpty() ? QString::fromUtf8(build::DefaultDbPassword) : fromEnvironment;
-}
-
-void Main()
-{
-    ProgramValues &p = app().program;
-    p.MessageTitle = QStringLiteral("Program initialization");
-    SetProgramGlobals();
-    if (p.DebugMode)
-        EndProgram(1);
-    BusyCursor();
-    startupStep([&] {
-        p.LockedBackColor = QColor(0xC1, 0xD8, 0xE6);
-        p.NormalBackColor = QColor(0xFF, 0xFF, 0xFF);
-        p.HighlightBackColor = QColor(0xFF, 0xFF, 0xC0);
-    });
-    startupStep([&] { p.DefaultDbPassword = ConfiguredDbPassword(); });
-    startupStep([&] { p.ConfigFileName = ChooseConfigFileName(p.ProgramFolder, p.ProgramName); });
-    startupStep([] { OpenControlDatabase(); });
-    startupStep([&] { p.MsgResponse = short(rtnOpenNetworkDatabase()); });
-    ProcessEvents();
-    DefaultCursor();
 }
 
 void rtnCloseAll()

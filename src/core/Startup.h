@@ -2,12 +2,20 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace kv {
 
-// The entry routine: program-wide values, control database, working connection.
-// Returns when start-up is done.
+// The entry routine: program-wide values, splash window, control database,
+// working connection, main menu. Returns when the main menu is showing.
 void Main();
+
+// Runs one step of start-up: an error sets DebugMode and start-up goes on.
+void StartupStep(const std::function<void()> &step);
+
+// Ends this process when an earlier copy of the program is running, after
+// asking that copy to show its main menu.
+void TestDuplicateInstance();
 
 // Folder, name, title, version and date of the program. `programFile` is the
 // program's own file (the running executable when empty). An error sets DebugMode.

@@ -34,6 +34,16 @@ public:
     {
         return QProcess::startDetached(program, arguments);
     }
+
+    qint64 startCommand(const QString &commandLine) override
+    {
+        QStringList parts = QProcess::splitCommand(commandLine);
+        if (parts.isEmpty())
+            return 0;
+        const QString program = parts.takeFirst();
+        qint64 pid = 0;
+        return QProcess::startDetached(program, parts, QString(), &pid) ? pid : 0;
+    }
 };
 
 std::unique_ptr<ShellSeam> &current()

@@ -17,6 +17,9 @@ public:
     virtual bool openTextFile(const QString &path) = 0;
     // Starts a program without waiting; false when it could not be started.
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // Starts a command line ("program" args, quoted where needed); the process
+    // id, or 0 when nothing was started.
+    virtual qint64 startCommand(const QString &commandLine) = 0;
 };
 
 ShellSeam &shell();

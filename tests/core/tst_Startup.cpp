@@ -193,6 +193,7 @@ private slots:
         env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));  // ends once the main menu has painted
         run.setProcessEnvironment(env);
         run.start(dir.filePath(QStringLiteral("Kelvane")), {});
         QVERIFY(run.waitForFinished(60000));
@@ -203,8 +204,9 @@ private slots:
         QCOMPARE(lines[2], QStringLiteral("Examining Error File: '%1/Kelvane.log'").arg(dir.path()));
         QVERIFY(lines.contains(QStringLiteral("Log started: ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))));
         const QString log = lines.join(QLatin1Char('\n'));
-        for (const char *entry : {"Opening Control Database: ", "Product Family: KCD: ", "Control Database Opened Successfully: ",
-                                  "Opening Network Database...: "})
+        for (const char *entry : {"Form Loaded: SplashScreen: ", "Opening Control Database: ", "Product Family: KCD: ",
+                                  "Control Database Opened Successfully: ", "Opening Network Database...: ", "Form Loaded: MainMenu: ",
+                                  "Initializing Program...: "})
             QVERIFY2(log.contains(QLatin1String(entry)), entry);
         QVERIFY(!log.contains(QStringLiteral("Unexpected Error")));
     }

@@ -41,6 +41,12 @@ bool ScriptedShell::startDetached(const QString &program, const QStringList &arg
     return succeed;
 }
 
+qint64 ScriptedShell::startCommand(const QString &commandLine)
+{
+    programs << commandLine;
+    return succeed ? 4242 : 0;
+}
+
 namespace {
 
 const QString TestPassword = QStringLiteral("test;pass}word");

@@ -40,6 +40,7 @@ public:
     bool openDocument(const QString &pathOrUrl) override;
     bool openTextFile(const QString &path) override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
+    qint64 startCommand(const QString &commandLine) override;
 };
 
 // A temporary program folder: Kelvane.cfg built from data/, fresh program-wide

@@ -1,0 +1,128 @@
+#include "calculators/OhmsLaw.h"
+
+#include "core/NumberFormat.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+struct ArithmeticFailure
+{
+};
+
+double checked(double value)
+{
+    if (!std::isfinite(value))
+        throw ArithmeticFailure{};
+    return value;
+}
+
+double divide(double a, double b)
+{
+    if (b == 0)
+        throw ArithmeticFailure{};
+    return checked(a / b);
+}
+
+double root(double a)
+{
+    if (a < 0 || !std::isfinite(a))
+        throw ArithmeticFailure{};
+    return std::sqrt(a);
+}
+
+class Writer
+{
+public:
+    explicit Writer(OhmsLawResult &result) : m_result(result) {}
+    // Writes the value and returns what the field now reads as.
+    double write(const char *field, double value)
+    {
+        const QString text = NumberText(value);
+        m_result.written.push_back({QLatin1String(field), text});
+        return ReadNumber(QString(text).replace(QLocale::system().decimalPoint(), QStringLiteral(".")));
+    }
+
+private:
+    OhmsLawResult &m_result;
+};
+
+}  // namespace
+
+OhmsLawResult SolveOhmsLaw(const OhmsLawInput &in)
+{
+    OhmsLawResult result;
+    const int count = int(in.currentGiven) + int(in.powerGiven) + int(in.resistanceGiven) + int(in.voltageGiven);
+    if (count < 2) {
+        result.message = QStringLiteral("You have supplied only") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" value")
+                         + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values");
+        return result;
+    }
+    if (count > 2) {
+        result.message = QStringLiteral("You have supplied") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" values")
+                         + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values");
+        return result;
+    }
+    const int mask = (in.currentGiven ? 1 : 0) | (in.powerGiven ? 2 : 0) | (in.resistanceGiven ? 4 : 0) | (in.voltageGiven ? 8 : 0);
+    const double I = in.current, P = in.power, R = in.resistance, V = in.voltage;
+    double current = I, voltage = V;
+    Writer out(result);
+    try {
+        switch (mask) {
+        case 3:
+            out.write("txtResistance", divide(P, checked(I * I)));
+            voltage = out.write("txtVoltage", divide(P, I));
+            break;
+        case 5: {
+            voltage = out.write("txtVoltage", checked(I * R));
+            const double power = checked(I * I * R);
+            out.write("txtPower_0", power);
+            out.write("txtPower_1", checked(power * 1000));
+            break;
+        }
+        case 6: {
+            const double amps = root(divide(P, R));
+            current = out.write("txtCurrent_0", amps);
+            out.write("txtCurrent_1", checked(amps * 1000));
+            voltage = out.write("txtVoltage", root(checked(P * R)));
+            break;
+        }
+        case 9: {
+            out.write("txtResistance", divide(V, I));
+            const double power = checked(V * I);
+            out.write("txtPower_0", power);
+            out.write("txtPower_1", checked(power * 1000));
+            break;
+        }
+        case 10: {
+            const double amps = divide(P, V);
+            current = out.write("txtCurrent_0", amps);
+            out.write("txtCurrent_1", checked(amps * 1000));
+            out.write("txtResistance", divide(checked(V * V), P));
+            break;
+        }
+        case 12: {
+            const double amps = divide(V, R);
+            current = out.write("txtCurrent_0", amps);
+            out.write("txtCurrent_1", checked(amps * 1000));
+            const double power = divide(checked(V * V), R);
+            out.write("txtPower_0", power);
+            out.write("txtPower_1", checked(power * 1000));
+            break;
+        }
+        default:
+            break;
+        }
+        // The capacitor from the fields as they now stand.
+        out.write("txtCapacitorVoltage", std::floor(checked(voltage * 1.3)));
+        out.write("txtCapacitance", checked(current * 6000 / 4));
+    } catch (const ArithmeticFailure &) {
+        // The calculation ends here without a message.
+    }
+    return result;
+}
+
+}  // namespace kv

@@ -1,0 +1,85 @@
+// The entry routine of the program.
+#include "core/Startup.h"
+
+#include "calculators/frmOhms.h"
+#include "core/ControlDatabase.h"
+#include "core/MainMenu.h"
+#include "core/ProgramValues.h"
+#include "core/SplashScreen.h"
+#include "core/WorkingConnection.h"
+#include "forms/FormWindow.h"
+#include "forms/Help.h"
+#include "platform/Desktop.h"
+#include "platform/SingleInstance.h"
+#include "platform/Termination.h"
+
+#include <QPointer>
+
+namespace kv {
+
+namespace {
+
+QString instanceKey()
+{
+    return InstanceKey(app().program.ProgramFolder, app().program.ProgramName);
+}
+
+void registerWindows()
+{
+    MainMenu::registerCalculator(2, [] { return new frmOhms; });
+    app().hooks.unloadAllForms = [] { FormWindow::unloadAll(); };
+    app().hooks.testDuplicateInstance = [] { TestDuplicateInstance(); };
+}
+
+}  // namespace
+
+void TestDuplicateInstance()
+{
+    if (AskRunningInstanceToShow(instanceKey()))
+        EndProgram(0);
+}
+
+void Main()
+{
+    ProgramValues &p = app().program;
+    p.MessageTitle = QStringLiteral("Program initialization");
+    SetProgramGlobals();
+    StartupStep([] {
+        TestDuplicateInstance();
+        ListenForOtherStarts(instanceKey(), [] {
+            if (app().hooks.showMainWindow)
+                app().hooks.showMainWindow();
+        });
+    });
+    StartupStep([] { rtnSetHelpFile(); });
+    if (p.DebugMode)
+        EndProgram(1);
+    registerWindows();
+    BusyCursor();
+    QPointer<SplashScreen> splash;
+    StartupStep([&] {
+        splash = new SplashScreen;
+        splash->setSubTitle(p.ProgramTitle + QLatin1Char(' '));
+        splash->show();
+        ProcessEvents();
+    });
+    StartupStep([&] {
+        p.LockedBackColor = QColor(0xC1, 0xD8, 0xE6);
+        p.NormalBackColor = QColor(0xFF, 0xFF, 0xFF);
+        p.HighlightBackColor = QColor(0xFF, 0xFF, 0xC0);
+    });
+    StartupStep([&] { p.DefaultDbPassword = ConfiguredDbPassword(); });
+    StartupStep([&] { p.ConfigFileName = ChooseConfigFileName(p.ProgramFolder, p.ProgramName); });
+    StartupStep([] { OpenControlDatabase(); });
+    StartupStep([&] { p.MsgResponse = short(rtnOpenNetworkDatabase()); });
+    StartupStep([] {
+        auto *menu = new MainMenu;
+        menu->show();
+    });
+    ProcessEvents();
+    DefaultCursor();
+    if (splash)
+        splash->unload();
+}
+
+}  // namespace kv

@@ -1,0 +1,227 @@
+#include "core/MainMenu.h"
+
+#include "BuildSettings.h"
+#include "core/ErrorHandler.h"
+#include "core/ProgramValues.h"
+#include "core/Startup.h"
+#include "forms/Controls.h"
+#include "forms/FieldHelpers.h"
+#include "forms/FieldMetadata.h"
+#include "forms/FieldState.h"
+#include "forms/FormSetup.h"
+#include "forms/Help.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "ui_MainMenu.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMap>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kv {
+
+namespace {
+
+QMap<int, std::function<FormWindow *()>> &calculators()
+{
+    static QMap<int, std::function<FormWindow *()>> table;
+    return table;
+}
+
+// The main menu's page of the help book.
+constexpr int MainMenuHelpTopic = 1000;
+
+const char *const ButtonPictures[] = {"led", "power", "ohms", "regulator", "transistor", "timer555", "zener", "capacitor"};
+
+}  // namespace
+
+void MainMenu::registerCalculator(int number, std::function<FormWindow *()> open)
+{
+    calculators().insert(number, std::move(open));
+}
+
+MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::MainMenu>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    for (QAction *separator : {ui->mnuD1, ui->mnuD2, ui->mnuD30, ui->mnuD31, ui->mnuD32})
+        separator->setSeparator(true);
+    ui->mnuDatabase->menuAction()->setVisible(false);
+    ui->mnuPopUp->menuAction()->setVisible(false);
+    for (int n = 0; n < 8; ++n) {
+        auto *button = findChild<QToolButton *>(QStringLiteral("cmdExecute_%1").arg(n));
+        button->setIcon(QIcon(QStringLiteral(":/pictures/buttons/%1.svg").arg(QLatin1String(ButtonPictures[n]))));
+        connect(button, &QToolButton::clicked, this, [this, n] { execute(n); });
+        auto *entry = findChild<QAction *>(QStringLiteral("mnuExecute_%1").arg(n));
+        connect(entry, &QAction::triggered, this, [this, n] { execute(n); });
+    }
+    ui->cmdReport->setIcon(QIcon(QStringLiteral(":/pictures/buttons/reports.svg")));
+    ui->cmdExit->setIcon(QIcon(QStringLiteral(":/pictures/buttons/exit.svg")));
+
+    // Program exit, from the button and the menu alike.
+    connect(ui->cmdExit, &QToolButton::clicked, this, [] { ProgramExit(); });
+    connect(ui->mnuExit, &QAction::triggered, this, [] { ProgramExit(); });
+    // Not part of this program yet: they answer that they are not available.
+    for (QAction *entry : {ui->mnuReports, ui->mnuPrintSetup, ui->mnuResistors, ui->mnuUpdateCheck, ui->mnuAutoUpdate, ui->mnuSupport})
+        connect(entry, &QAction::triggered, this, [] { rtnMenuUnavailable(); });
+    connect(ui->cmdReport, &QToolButton::clicked, this, [] { rtnMenuUnavailable(); });
+    connect(ui->mnuContents, &QAction::triggered, this, [] { rtnHelpContents(); });
+    connect(ui->mnuReleaseContents, &QAction::triggered, this, [this] { openDocument(QStringLiteral("RELEASE.PDF")); });
+    connect(ui->mnuDocument, &QAction::triggered, this, [this] { openDocument(app().program.ProgramName + QStringLiteral(".PDF")); });
+    wireStandardMenus();
+    SetHelpTopic(this, MainMenuHelpTopic);
+
+    Guarded(objectName() + QStringLiteral(":FormLoad"), [this] {
+        ProgramValues &p = app().program;
+        BusyCursor();
+        p.MessageTitle = QStringLiteral("Main Menu");
+        rtnFormSetup(this, 1);
+        rtnStatusMessage(this, QStringLiteral("Initializing Program..."));
+        LoadButtons(objectName());
+        const bool reports = CountReports(objectName()) != 0;
+        for (QAction *entry : {ui->mnuD1, ui->mnuPrintSetup, ui->mnuReports})
+            entry->setVisible(reports);
+        ui->cmdReport->setVisible(reports);
+        ui->lblDescription_8->setText(QStringLiteral("Print Reports"));
+        ui->lblDescription_8->setVisible(true);
+        ui->lblDescription_9->setText(QStringLiteral("Exit ") + p.ProgramTitle);
+        ui->lblDescription_9->setVisible(true);
+        ui->cmdExit->setToolTip(ui->lblDescription_9->text());
+        if (app().hooks.autoUpdateStartup)
+            p.MsgResponse = short(app().hooks.autoUpdateStartup());
+        ui->mnuReleaseContents->setVisible(FileExists(p.ProgramFolder, QStringLiteral("RELEASE.PDF")));
+        ui->mnuDocument->setVisible(FileExists(p.ProgramFolder, p.ProgramName + QStringLiteral(".PDF")));
+        ClearFormFields(this, 0);
+        EnableDisableFormFields(this, false, 0, false);
+        DefaultCursor();
+        app().log.ErrorLogCopy = p.ProgramFolder + p.ProgramName + QStringLiteral("Error.log");
+        if (app().hooks.troubleReportOffer)
+            p.MsgResponse = short(app().hooks.troubleReportOffer());
+        rtnStatusMessage(this, QString(""));
+    });
+    showDatabaseLabels();
+    app().hooks.databaseLabelsChanged = [this] { showDatabaseLabels(); };
+    app().hooks.showMainWindow = [this] { bringToFront(); };
+    app().hooks.hideMainWindow = [this] { hide(); };
+}
+
+MainMenu::~MainMenu()
+{
+    app().hooks.databaseLabelsChanged = nullptr;
+    app().hooks.showMainWindow = nullptr;
+    app().hooks.hideMainWindow = nullptr;
+}
+
+void MainMenu::LoadButtons(const QString &formName)
+{
+    Guarded(objectName() + QStringLiteral(":LoadButtons"), [&] {
+        if (!app().db.DbConnection)
+            throw objectNotSet();
+        // The window's name goes in as a parameter, never as SQL text.
+        Recordset rs = app().db.DbConnection->query(QStringLiteral("SELECT * FROM Buttons ") + QStringLiteral("WHERE FormName = ? ")
+                                                        + QStringLiteral("AND IsActive = TRUE ") + QStringLiteral("ORDER BY Index"),
+                                                    {formName});
+        rs.moveFirst();
+        for (; !rs.eof(); rs.moveNext()) {
+            const int n = rs.field(QStringLiteral("Index")).toInt();
+            auto *label = qobject_cast<QLabel *>(Control(this, QStringLiteral("lblDescription"), n));
+            auto *button = qobject_cast<QToolButton *>(Control(this, QStringLiteral("cmdExecute"), n));
+            auto *entry = findChild<QAction *>(QStringLiteral("mnuExecute_%1").arg(n));
+            if (!label || !button || !entry)
+                throw AppError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(n));
+            label->setText(rs.field(QStringLiteral("Description")).toString());
+            button->setText(rs.field(QStringLiteral("ButtonCaption")).toString());
+            button->setToolTip(rs.field(QStringLiteral("ToolTipText")).toString());
+            label->setVisible(true);
+            button->setVisible(true);
+            entry->setVisible(true);
+        }
+        rs.close();
+    });
+}
+
+short MainMenu::CountReports(const QString &formName)
+{
+    if (!app().db.DbConnection)
+        throw objectNotSet();
+    Recordset rs = app().db.DbConnection->query(QStringLiteral("SELECT COUNT (ReportName) as RCNT FROM REPORTS ")
+                                                    + QStringLiteral("WHERE ReportForm = ? ") + QStringLiteral("AND IsActive = TRUE"),
+                                                {formName});
+    rs.moveFirst();
+    return short(rs.field(QStringLiteral("RCNT")).toInt());
+}
+
+void MainMenu::execute(int number)
+{
+    const auto open = calculators().value(number);
+    if (!open) {
+        rtnMenuUnavailable();
+        return;
+    }
+    FormWindow *window = open();
+    if (window)
+        window->show();
+}
+
+void MainMenu::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void MainMenu::activate()
+{
+    IgnoringErrors([this] {
+        app().program.MessageTitle = QStringLiteral("Main Menu ");
+        rtnStatusMessage(this, QStringLiteral("Select a Function"));
+        DefaultCursor();
+    });
+}
+
+bool MainMenu::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, [this] { activate(); });
+    return FormWindow::event(event);
+}
+
+void MainMenu::userClose()
+{
+    ProgramExit();
+}
+
+void MainMenu::paintEvent(QPaintEvent *event)
+{
+    FormWindow::paintEvent(event);
+    // The start-up benchmark's mode: end once the main menu has painted.
+    static const bool benchmark = qEnvironmentVariableIsSet("KELVANE_BENCH_STARTUP");
+    if (benchmark)
+        QTimer::singleShot(0, this, [] { ProgramExit(); });
+}
+
+void MainMenu::openDocument(const QString &file)
+{
+    const ProgramValues &p = app().program;
+    if (rtnOpenWithAssociation(QStringLiteral("PDF"), FindFile(p.ProgramFolder, file), true))
+        return;
+    app().program.MessageText = QStringLiteral("Adobe Acrobat Reader (r) is required to view these document files") + QLatin1Char('\n')
+                                + QStringLiteral("the lastest version may be downloaded from Adobe's web site (")
+                                + QString::fromUtf8(build::PdfViewerWebsite) + QStringLiteral(").") + QLatin1Char('\n');
+    MsgBox(app().program.MessageText, Msg::Information, p.MessageTitle);
+}
+
+void MainMenu::showDatabaseLabels()
+{
+    ui->lblDatabase_0->setText(app().databaseLabels.kind);
+    ui->lblDatabase_1->setText(app().databaseLabels.location);
+}
+
+}  // namespace kv

@@ -1,0 +1,193 @@
+#include "forms/FormWindow.h"
+
+#include "core/ErrorHandler.h"
+#include "core/ProgramValues.h"
+#include "forms/FieldHelpers.h"
+#include "forms/FieldState.h"
+#include "forms/Help.h"
+#include "platform/Desktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace kv {
+
+namespace {
+QList<QPointer<FormWindow>> &windows()
+{
+    static QList<QPointer<FormWindow>> list;
+    return list;
+}
+}  // namespace
+
+FormWindow::FormWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    windows() << this;
+}
+
+FormWindow::~FormWindow()
+{
+    windows().removeAll(this);
+}
+
+QList<FormWindow *> FormWindow::loadedWindows()
+{
+    QList<FormWindow *> list;
+    for (const auto &w : windows())
+        if (w)
+            list << w;
+    return list;
+}
+
+void FormWindow::unloadAll()
+{
+    const QList<FormWindow *> list = loadedWindows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        IgnoringErrors([w = *it] { w->unload(); });
+}
+
+void FormWindow::unload()
+{
+    m_programClose = true;
+    close();
+}
+
+void FormWindow::wireField(QWidget *field, const QString &statusText, OnFocus onFocus)
+{
+    m_wiring.insert(field, {statusText, onFocus, false});
+    field->installEventFilter(this);
+}
+
+void FormWindow::wireTypeAhead(QComboBox *combo, const QString &statusText, OnFocus onFocus)
+{
+    m_wiring.insert(combo, {statusText, onFocus, true});
+    combo->installEventFilter(this);
+}
+
+void FormWindow::gotFocus(QWidget *field)
+{
+    const auto wiring = m_wiring.constFind(field);
+    if (wiring == m_wiring.constEnd())
+        return;
+    if (wiring->onFocus != OnFocus::StatusOnly)
+        rtnSelectText();
+    if (wiring->onFocus != OnFocus::SelectOnly && !wiring->statusText.isEmpty())
+        rtnStatusMessage(this, wiring->statusText);
+}
+
+void FormWindow::lostFocus(QWidget *) {}
+
+void FormWindow::keyPress(QWidget *field, int &keyAscii)
+{
+    const auto wiring = m_wiring.constFind(field);
+    if (wiring == m_wiring.constEnd())
+        return;
+    if (wiring->typeAhead)
+        rtnComboKeyPress(static_cast<QComboBox *>(field), keyAscii);
+    else
+        rtnKeyPress(keyAscii, field);
+}
+
+bool FormWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QWidget *>(watched);
+    if (!field || !m_wiring.contains(field))
+        return QMainWindow::eventFilter(watched, event);
+    bool swallow = false;
+    IgnoringErrors([&] {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // Selecting on focus must come after the control's own handling.
+            QMetaObject::invokeMethod(this, [this, f = QPointer<QWidget>(field)] {
+                if (f && f->hasFocus())
+                    IgnoringErrors([&] { gotFocus(f); });
+            }, Qt::QueuedConnection);
+            break;
+        case QEvent::FocusOut:
+            lostFocus(field);
+            break;
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                break;
+            int ascii = 0;
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                ascii = 13;
+            else if (key->key() == Qt::Key_Backspace)
+                ascii = 8;
+            else if (key->text().size() == 1 && key->text()[0].unicode() >= 32 && key->text()[0].unicode() < 128)
+                ascii = key->text()[0].unicode();
+            if (ascii == 0)
+                break;
+            const int before = ascii;
+            keyPress(field, ascii);
+            swallow = ascii == 0 && before != 0;
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    return swallow || QMainWindow::eventFilter(watched, event);
+}
+
+void FormWindow::wireStandardMenus()
+{
+    if (auto *entry = findChild<QAction *>(QStringLiteral("mnuReturn")))
+        connect(entry, &QAction::triggered, this, [this] { returnToMainMenu(); });
+    if (auto *entry = findChild<QAction *>(QStringLiteral("mnuAbout")))
+        connect(entry, &QAction::triggered, this, [this] { showAbout(); });
+    if (auto *entry = findChild<QAction *>(QStringLiteral("mnuPrintSetup")))
+        connect(entry, &QAction::triggered, this, [] { rtnMenuUnavailable(); });
+    // F1: the focused control's help topic, else the window's.
+    auto *help = new QAction(this);
+    help->setObjectName(QStringLiteral("helpKey"));
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [this] {
+        QWidget *focused = QApplication::focusWidget();
+        int topic = focused ? HelpTopic(focused) : 0;
+        if (topic == 0)
+            topic = HelpTopic(this);
+        rtnHelpTopic(topic);
+    });
+    addAction(help);
+}
+
+void FormWindow::returnToMainMenu()
+{
+    IgnoringErrors([this] {
+        if (app().hooks.showMainWindow)
+            app().hooks.showMainWindow();
+        DefaultCursor();
+        unload();
+    });
+}
+
+void FormWindow::showAbout()
+{
+    rtnMenuUnavailable();
+}
+
+void FormWindow::userClose()
+{
+    returnToMainMenu();
+}
+
+void FormWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_programClose && isVisible()) {
+        // Closed by the user: the window's own way out, which unloads it.
+        event->ignore();
+        IgnoringErrors([this] { userClose(); });
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace kv

@@ -1,0 +1,71 @@
+// The base of every window: the field events (GotFocus, LostFocus, KeyPress)
+// wired to the field helpers, F1 help, the standard menu entries and the close
+// rule, in one place for all windows.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QComboBox;
+
+namespace kv {
+
+class FormWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit FormWindow(QWidget *parent = nullptr);
+    ~FormWindow() override;
+
+    // How a field reacts when it gets the focus.
+    enum class OnFocus { SelectAndStatus, SelectOnly, StatusOnly };
+
+    // Wires a text box or list: GotFocus selects its text and shows statusText,
+    // KeyPress moves on with Enter.
+    void wireField(QWidget *field, const QString &statusText = {}, OnFocus onFocus = OnFocus::SelectAndStatus);
+    // Wires a drop-down list with type-ahead search.
+    void wireTypeAhead(QComboBox *combo, const QString &statusText = {}, OnFocus onFocus = OnFocus::SelectAndStatus);
+
+    // Unloads the window from the program's own code (no close rule runs).
+    void unload();
+    bool unloadingFromProgram() const { return m_programClose; }
+
+    // Every loaded window, first loaded first.
+    static QList<FormWindow *> loadedWindows();
+    // Unloads every loaded window, last loaded first.
+    static void unloadAll();
+
+protected:
+    // Field events; the defaults run the wiring above.
+    virtual void gotFocus(QWidget *field);
+    virtual void lostFocus(QWidget *field);
+    // keyAscii 0 swallows the key.
+    virtual void keyPress(QWidget *field, int &keyAscii);
+
+    // The standard menu actions.
+    virtual void returnToMainMenu();
+    virtual void showAbout();
+    // A close that does not come from the program's code.
+    virtual void userClose();
+
+    // Connects mnuReturn, mnuAbout, mnuPrintSetup and mnuContents when the
+    // window has them; call after the window's controls exist.
+    void wireStandardMenus();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Wiring
+    {
+        QString statusText;
+        OnFocus onFocus;
+        bool typeAhead;
+    };
+    QHash<const QWidget *, Wiring> m_wiring;
+    bool m_programClose = false;
+};
+
+}  // namespace kv
