@@ -80,10 +80,8 @@ void tst_CatalogueQueries::query_data()
     row("main menu buttons",
         "SELECT * FROM Buttons WHERE FormName = 'MainMenu' AND IsActive = TRUE ORDER BY Index",
         "ID\tFormName\tIsActive\tIndex\tButtonCaption\tDescription\tToolTipText", 8,
-        {"1\tMainMenu\t1\t0\tLight Emitting Diode\tWorks out the series load resistor and its wattage for an LED "
-         "from the catalogue at a given supply voltage.\tCalculate the load resistor for an LED",
-         "8\tMainMenu\t1\t7\tCapacitor Formulas\tRelates frequency, capacitance, reactance, impedance, series "
-         "resistance, phase angle and the loss factors of a capacitor.\tCalculate capacitor a.c. values"});
+        {"1\tMainMenu\t1\t0\tLight Emitting Diode\tSeries resistor and wattage for an LED\tCalculate the load resistor for an LED",
+         "8\tMainMenu\t1\t7\tCapacitor Formulas\tReactance, impedance and losses of a capacitor\tCalculate capacitor a.c. values"});
     row("buttons of a window without any", "SELECT * FROM Buttons WHERE FormName = 'frmZener' AND IsActive = TRUE ORDER BY Index",
         "", 0, {});
     row("main menu report count",
@@ -104,9 +102,14 @@ void tst_CatalogueQueries::query_data()
         {"1\tKelvane\tKelvane Circuit Desk\t1.00.0000\t1\t\t\t\t0\t1\t1\t0\t\t\t\t\t\t30\t\t0\t1\t0\t0\t0\t0\t\t\t\t\t\t\t\t\t\tKCD"});
     row("financial year start month", "SELECT FYStartMonth FROM INIFILE", "FYStartMonth", 1, {"1"});
 
-    // Field metadata (no rows in the seed yet; the queries must still run).
-    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"0"});
-    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"0"});
+    // Field metadata (the Ohm's law window's help topics and tool tips).
+    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"7"});
+    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"6"});
+    row("field metadata of the ohm's law window",
+        "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
+        "WHERE FormName = 'frmOhms'",
+        "HelpContextID\tToolTipText\tTabNumber\tFieldName\tDisableOn\tFieldSize", 7,
+        {"1100\t\t0\t<FORM>\t8\t", "1106\tFilter capacitance in microfarads (1500 per ampere)\t0\ttxtCapacitance\t8\t"});
     row("field metadata of a window",
         "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
         "WHERE FormName = 'frmZener'",
@@ -255,10 +258,10 @@ void tst_CatalogueQueries::nullTabNumberMatchesEverySlot()
     const QString insert = QStringLiteral(
         "INSERT INTO FormFieldsDisabled (ID, FormName, FieldName, DisableOn, TabNumber, FieldSize, FieldSequence, Description) "
         "VALUES (?, ?, ?, 1, ?, 10, ?, ?)");
-    db->executeNative(insert, {1, QStringLiteral("frmZener"), QStringLiteral("txtVcc"), 0, 2.0, QStringLiteral("Supply Voltage")});
-    db->executeNative(insert, {2, QStringLiteral("frmZener"), QStringLiteral("txtNote"), QVariant(), 1.0, QStringLiteral("Note")});
-    db->executeNative(insert, {3, QStringLiteral("frmZener"), QStringLiteral("txtOther"), 1, 3.0, QStringLiteral("Other")});
-    db->executeNative(insert, {4, QStringLiteral("frmTimer"), QStringLiteral("txtHz"), 0, 0.5, QStringLiteral("Frequency")});
+    db->executeNative(insert, {101, QStringLiteral("frmZener"), QStringLiteral("txtVcc"), 0, 2.0, QStringLiteral("Supply Voltage")});
+    db->executeNative(insert, {102, QStringLiteral("frmZener"), QStringLiteral("txtNote"), QVariant(), 1.0, QStringLiteral("Note")});
+    db->executeNative(insert, {103, QStringLiteral("frmZener"), QStringLiteral("txtOther"), 1, 3.0, QStringLiteral("Other")});
+    db->executeNative(insert, {104, QStringLiteral("frmTimer"), QStringLiteral("txtHz"), 0, 0.5, QStringLiteral("Frequency")});
 
     QString failure;
     Recordset rs = openOrFail(*db,
