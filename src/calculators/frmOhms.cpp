@@ -26,8 +26,9 @@ frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
             separator->setSeparator(true);
-        app().program.MessageTitle = QStringLiteral("Calculate Ohm's Law");
         LoadFieldsDisabled(this);  // help topics and tool tips
+        // Set after the field rules, whose pause lets other windows' events run.
+        app().program.MessageTitle = QStringLiteral("Calculate Ohm's Law");
         rtnFormSetup(this, 1);
         for (QLineEdit *result : {ui->txtCurrent_1, ui->txtPower_1, ui->txtCapacitorVoltage, ui->txtCapacitance})
             SetBackColor(result, ResultColor);

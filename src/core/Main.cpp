@@ -24,14 +24,14 @@ QString instanceKey()
     return InstanceKey(app().program.ProgramFolder, app().program.ProgramName);
 }
 
-void registerWindows()
+}  // namespace
+
+void RegisterWindows()
 {
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     app().hooks.unloadAllForms = [] { FormWindow::unloadAll(); };
     app().hooks.testDuplicateInstance = [] { TestDuplicateInstance(); };
 }
-
-}  // namespace
 
 void TestDuplicateInstance()
 {
@@ -54,7 +54,7 @@ void Main()
     StartupStep([] { rtnSetHelpFile(); });
     if (p.DebugMode)
         EndProgram(1);
-    registerWindows();
+    RegisterWindows();
     BusyCursor();
     QPointer<SplashScreen> splash;
     StartupStep([&] {

@@ -10,6 +10,9 @@ namespace kv {
 // working connection, main menu. Returns when the main menu is showing.
 void Main();
 
+// Makes the windows known to the main menu and the exit path.
+void RegisterWindows();
+
 // Runs one step of start-up: an error sets DebugMode and start-up goes on.
 void StartupStep(const std::function<void()> &step);
 

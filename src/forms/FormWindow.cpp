@@ -182,9 +182,10 @@ void FormWindow::userClose()
 void FormWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_programClose && isVisible()) {
-        // Closed by the user: the window's own way out, which unloads it.
+        // Closed by the user: the window's own way out, which unloads it once
+        // this close has finished.
         event->ignore();
-        IgnoringErrors([this] { userClose(); });
+        QMetaObject::invokeMethod(this, [this] { IgnoringErrors([this] { userClose(); }); }, Qt::QueuedConnection);
         return;
     }
     QMainWindow::closeEvent(event);

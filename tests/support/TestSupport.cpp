@@ -2,6 +2,14 @@
 
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
+#include "core/ControlDatabase.h"
+#include "core/MainMenu.h"
+#include "core/Startup.h"
+#include "core/WorkingConnection.h"
+#include "forms/FormWindow.h"
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include "platform/Clock.h"
 #include "platform/RegistryStore.h"
 
@@ -82,6 +90,8 @@ ProgramFolder::ProgramFolder(bool withDatabase)
     p.LockedBackColor = QColor(0xC1, 0xD8, 0xE6);
     p.NormalBackColor = QColor(0xFF, 0xFF, 0xFF);
     p.HighlightBackColor = QColor(0xFF, 0xFF, 0xC0);
+    app().form.StatusMessagePause = 0;
+    app().form.MetadataPause = 0;
     auto dialogs = std::make_unique<ScriptedDialogs>();
     m_dialogs = dialogs.get();
     setDialogs(std::move(dialogs));
@@ -95,6 +105,8 @@ ProgramFolder::ProgramFolder(bool withDatabase)
 
 ProgramFolder::~ProgramFolder()
 {
+    FormWindow::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app() = Globals{};
     Connection::releaseSharedConnections();
     setDialogs(nullptr);
@@ -123,6 +135,24 @@ std::shared_ptr<Connection> ProgramFolder::open() const
     db->setConnectionString(connectString());
     db->open();
     return db;
+}
+
+MainMenu *ProgramFolder::startToMainMenu()
+{
+    RegisterWindows();
+    OpenControlDatabase();
+    rtnOpenNetworkDatabase();
+    auto *menu = new MainMenu;
+    menu->show();
+    QCoreApplication::processEvents();
+    return menu;
+}
+
+QString statusText(QWidget *window)
+{
+    auto *bar = window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    auto *panel = bar ? bar->findChild<QLabel *>(QStringLiteral("Panel1")) : nullptr;
+    return panel ? panel->text() : QString();
 }
 
 void writeText(const QString &path, const QString &text)

@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 
+namespace kv {
+class MainMenu;
+}
+
 namespace kv::test {
 
 // Message boxes answered from a script; every message is recorded.
@@ -67,11 +71,18 @@ public:
     // Opens a connection on the folder's control database.
     std::shared_ptr<Connection> open() const;
 
+    // Opens the control database and the working connection and shows the main
+    // menu, as start-up does.
+    MainMenu *startToMainMenu();
+
 private:
     QTemporaryDir m_dir;
     ScriptedDialogs *m_dialogs;
     ScriptedShell *m_shell;
 };
+
+// The text of panel 1 of a window's status bar.
+QString statusText(QWidget *window);
 
 // Writes text to a file (UTF-8), creating or replacing it.
 void writeText(const QString &path, const QString &text);
