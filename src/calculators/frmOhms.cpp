@@ -37,8 +37,9 @@ frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::
         wireField(ui->txtCurrent_0, QStringLiteral("Enter the current through the resistor in amps"));
         wireField(ui->txtPower_0, QStringLiteral("Enter the power in the resistor in watts"));
         wireStandardMenus();
-        connect(ui->cmdCalculate, &QPushButton::clicked, this, [this] { IgnoringErrors([this] { calculate(); }); });
-        connect(ui->cmdReset, &QPushButton::clicked, this, [this] { reset(); });
+        // The calculation has no handler of its own: a failure ends it quietly.
+        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { IgnoringErrors([this] { calculate(); }); });
+        handle(ui->cmdReset, &QPushButton::clicked, "cmdReset_Click", [this] { reset(); });
         reset();
         DefaultCursor();
         if (app().hooks.hideMainWindow)

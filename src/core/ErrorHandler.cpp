@@ -35,6 +35,15 @@ bool Guarded(const QString &label, const std::function<void()> &body, std::initi
     }
 }
 
+void EventBoundary(const QString &label, const std::function<void()> &handler)
+{
+    try {
+        Guarded(label, handler);
+    } catch (const ProgramEnded &) {
+        // The program has ended; the handler has nothing left to do.
+    }
+}
+
 bool IgnoringErrors(const std::function<void()> &body)
 {
     try {

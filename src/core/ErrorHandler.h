@@ -22,4 +22,8 @@ bool IgnoringErrors(const std::function<void()> &body);
 // Turns any exception in flight into an AppError (unknown ones as error 5).
 AppError currentError();
 
+// Runs a window event handler: nothing leaves it, not even the program's own
+// ending (which, in the program, never returns anyway).
+void EventBoundary(const QString &label, const std::function<void()> &handler);
+
 }  // namespace kv

@@ -55,23 +55,24 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     for (int n = 0; n < 8; ++n) {
         auto *button = findChild<QToolButton *>(QStringLiteral("cmdExecute_%1").arg(n));
         button->setIcon(QIcon(QStringLiteral(":/pictures/buttons/%1.svg").arg(QLatin1String(ButtonPictures[n]))));
-        connect(button, &QToolButton::clicked, this, [this, n] { execute(n); });
+        handle(button, &QToolButton::clicked, "cmdExecute_Click", [this, n] { execute(n); });
         auto *entry = findChild<QAction *>(QStringLiteral("mnuExecute_%1").arg(n));
-        connect(entry, &QAction::triggered, this, [this, n] { execute(n); });
+        handle(entry, &QAction::triggered, "mnuExecute_Click", [this, n] { execute(n); });
     }
     ui->cmdReport->setIcon(QIcon(QStringLiteral(":/pictures/buttons/reports.svg")));
     ui->cmdExit->setIcon(QIcon(QStringLiteral(":/pictures/buttons/exit.svg")));
 
     // Program exit, from the button and the menu alike.
-    connect(ui->cmdExit, &QToolButton::clicked, this, [] { ProgramExit(); });
-    connect(ui->mnuExit, &QAction::triggered, this, [] { ProgramExit(); });
+    handle(ui->cmdExit, &QToolButton::clicked, "cmdExit_Click", [] { ProgramExit(); });
+    handle(ui->mnuExit, &QAction::triggered, "mnuExit_Click", [] { ProgramExit(); });
     // Not part of this program yet: they answer that they are not available.
     for (QAction *entry : {ui->mnuReports, ui->mnuPrintSetup, ui->mnuResistors, ui->mnuUpdateCheck, ui->mnuAutoUpdate, ui->mnuSupport})
-        connect(entry, &QAction::triggered, this, [] { rtnMenuUnavailable(); });
-    connect(ui->cmdReport, &QToolButton::clicked, this, [] { rtnMenuUnavailable(); });
-    connect(ui->mnuContents, &QAction::triggered, this, [] { rtnHelpContents(); });
-    connect(ui->mnuReleaseContents, &QAction::triggered, this, [this] { openDocument(QStringLiteral("RELEASE.PDF")); });
-    connect(ui->mnuDocument, &QAction::triggered, this, [this] { openDocument(app().program.ProgramName + QStringLiteral(".PDF")); });
+        handle(entry, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
+    handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [] { rtnMenuUnavailable(); });
+    handle(ui->mnuContents, &QAction::triggered, "mnuContents_Click", [] { rtnHelpContents(); });
+    handle(ui->mnuReleaseContents, &QAction::triggered, "mnuReleaseContents_Click", [this] { openDocument(QStringLiteral("RELEASE.PDF")); });
+    handle(ui->mnuDocument, &QAction::triggered, "mnuDocument_Click",
+           [this] { openDocument(app().program.ProgramName + QStringLiteral(".PDF")); });
     wireStandardMenus();
     SetHelpTopic(this, MainMenuHelpTopic);
 
@@ -189,7 +190,7 @@ void MainMenu::activate()
 bool MainMenu::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        QTimer::singleShot(0, this, [this] { activate(); });
+        QTimer::singleShot(0, this, [this] { runHandler("Form_Activate", [this] { activate(); }); });
     return FormWindow::event(event);
 }
 
@@ -204,7 +205,7 @@ void MainMenu::paintEvent(QPaintEvent *event)
     // The start-up benchmark's mode: end once the main menu has painted.
     static const bool benchmark = qEnvironmentVariableIsSet("KELVANE_BENCH_STARTUP");
     if (benchmark)
-        QTimer::singleShot(0, this, [] { ProgramExit(); });
+        QTimer::singleShot(0, this, [this] { runHandler("Form_Paint", [] { ProgramExit(); }); });
 }
 
 void MainMenu::openDocument(const QString &file)

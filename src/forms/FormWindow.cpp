@@ -51,6 +51,11 @@ void FormWindow::unloadAll()
         IgnoringErrors([w = *it] { w->unload(); });
 }
 
+void FormWindow::runHandler(const char *procedure, const std::function<void()> &handler)
+{
+    EventBoundary(objectName() + QLatin1Char(':') + QLatin1String(procedure), handler);
+}
+
 void FormWindow::unload()
 {
     m_programClose = true;
@@ -139,17 +144,17 @@ bool FormWindow::eventFilter(QObject *watched, QEvent *event)
 void FormWindow::wireStandardMenus()
 {
     if (auto *entry = findChild<QAction *>(QStringLiteral("mnuReturn")))
-        connect(entry, &QAction::triggered, this, [this] { returnToMainMenu(); });
+        handle(entry, &QAction::triggered, "mnuReturn_Click", [this] { returnToMainMenu(); });
     if (auto *entry = findChild<QAction *>(QStringLiteral("mnuAbout")))
-        connect(entry, &QAction::triggered, this, [this] { showAbout(); });
+        handle(entry, &QAction::triggered, "mnuAbout_Click", [this] { showAbout(); });
     if (auto *entry = findChild<QAction *>(QStringLiteral("mnuPrintSetup")))
-        connect(entry, &QAction::triggered, this, [] { rtnMenuUnavailable(); });
+        handle(entry, &QAction::triggered, "mnuPrintSetup_Click", [] { rtnMenuUnavailable(); });
     // F1: the focused control's help topic, else the window's.
     auto *help = new QAction(this);
     help->setObjectName(QStringLiteral("helpKey"));
     help->setShortcut(QKeySequence::HelpContents);
     help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [this] {
+    handle(help, &QAction::triggered, "Form_KeyDown", [this] {
         QWidget *focused = QApplication::focusWidget();
         int topic = focused ? HelpTopic(focused) : 0;
         if (topic == 0)
@@ -185,7 +190,7 @@ void FormWindow::closeEvent(QCloseEvent *event)
         // Closed by the user: the window's own way out, which unloads it once
         // this close has finished.
         event->ignore();
-        QMetaObject::invokeMethod(this, [this] { IgnoringErrors([this] { userClose(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { runHandler("Form_QueryUnload", [this] { userClose(); }); }, Qt::QueuedConnection);
         return;
     }
     QMainWindow::closeEvent(event);

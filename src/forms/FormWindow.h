@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 class QComboBox;
 
@@ -36,6 +37,15 @@ public:
     static QList<FormWindow *> loadedWindows();
     // Unloads every loaded window, last loaded first.
     static void unloadAll();
+
+    // Connects a signal to an event handler of this window, run under the
+    // standard error handler with the label "<window>:<procedure>".
+    template <typename Sender, typename Signal, typename Handler>
+    void handle(Sender *sender, Signal signal, const char *procedure, Handler handler)
+    {
+        connect(sender, signal, this, [this, procedure, handler] { runHandler(procedure, handler); });
+    }
+    void runHandler(const char *procedure, const std::function<void()> &handler);
 
 protected:
     // Field events; the defaults run the wiring above.

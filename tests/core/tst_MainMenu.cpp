@@ -1,4 +1,156 @@
+// The main menu: buttons from the catalogue, reports, the way out, and one
+// running copy of the program.
+#include "core/MainMenu.h"
+#include "core/RunLog.h"
+#include "platform/SingleInstance.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
 #include <QtTest>
-class tst_MainMenu : public QObject { Q_OBJECT };
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+bool visible(QWidget *window, const QString &name)
+{
+    if (auto *w = window->findChild<QWidget *>(name))
+        return w->isVisible();
+    auto *a = window->findChild<QAction *>(name);
+    return a && a->isVisible();
+}
+
+QString text(QWidget *window, const QString &name)
+{
+    return window->findChild<QLabel *>(name)->text();
+}
+
+}  // namespace
+
+class tst_MainMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithTheCatalogueButtons()
+    {
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        QCOMPARE(menu->windowTitle(), QStringLiteral("Kelvane Circuit Desk - Main Menu"));
+        for (int n = 0; n < 8; ++n) {
+            QVERIFY(visible(menu, QStringLiteral("cmdExecute_%1").arg(n)));
+            QVERIFY(visible(menu, QStringLiteral("lblDescription_%1").arg(n)));
+            QVERIFY(visible(menu, QStringLiteral("mnuExecute_%1").arg(n)));
+        }
+        QCOMPARE(menu->findChild<QAbstractButton *>(QStringLiteral("cmdExecute_2"))->text(), QStringLiteral("Ohm's Law Calculator"));
+        QCOMPARE(text(menu, QStringLiteral("lblDescription_2")), QStringLiteral("Solve R, E, I or P from any two of them"));
+        QCOMPARE(text(menu, QStringLiteral("lblDescription_8")), QStringLiteral("Print Reports"));
+        QCOMPARE(text(menu, QStringLiteral("lblDescription_9")), QStringLiteral("Exit Kelvane Circuit Desk"));
+        QCOMPARE(menu->findChild<QWidget *>(QStringLiteral("cmdExit"))->toolTip(), QStringLiteral("Exit Kelvane Circuit Desk"));
+        QVERIFY(visible(menu, QStringLiteral("cmdReport")) && visible(menu, QStringLiteral("mnuReports")));
+        QCOMPARE(text(menu, QStringLiteral("lblDatabase_0")), QStringLiteral("Using Local Database"));
+        QCOMPARE(text(menu, QStringLiteral("lblDatabase_1")), folder.databaseFile().toUpper());
+        QCOMPARE(menu->findChild<QAction *>(QStringLiteral("mnuResistors"))->text(), QStringLiteral("Standard &Reistors"));
+        QTRY_COMPARE(statusText(menu), QStringLiteral("Select a Function"));
+        closeRunLog();
+        const QString log = readText(folder.file(QStringLiteral("Kelvane.log")));
+        QVERIFY(log.contains(QStringLiteral("Form Loaded: MainMenu: ")));
+        QVERIFY(log.contains(QStringLiteral("Initializing Program...: ")));
+    }
+
+    void onlyTheActiveButtons()
+    {
+        ProgramFolder folder;
+        auto db = folder.open();
+        db->executeNative(QStringLiteral("UPDATE Buttons SET IsActive = 0 WHERE \"Index\" >= 5 OR \"Index\" = 1"));
+        db->executeNative(QStringLiteral("UPDATE Reports SET IsActive = 0"));
+        MainMenu *menu = folder.startToMainMenu();
+        for (int n : {0, 2, 3, 4})
+            QVERIFY(visible(menu, QStringLiteral("cmdExecute_%1").arg(n)));
+        for (int n : {1, 5, 6, 7}) {
+            QVERIFY(!visible(menu, QStringLiteral("cmdExecute_%1").arg(n)));
+            QVERIFY(!visible(menu, QStringLiteral("lblDescription_%1").arg(n)));
+        }
+        // File entries 0 to 4 are there from the start; 5 to 7 only with their row.
+        QVERIFY(visible(menu, QStringLiteral("mnuExecute_1")));
+        QVERIFY(!visible(menu, QStringLiteral("mnuExecute_5")));
+        // No active report: no REPORTS button and no report entries, but the label stays.
+        for (const char *name : {"cmdReport", "mnuReports", "mnuPrintSetup", "mnuD1"})
+            QVERIFY2(!visible(menu, QLatin1String(name)), name);
+        QVERIFY(visible(menu, QStringLiteral("lblDescription_8")));
+        QVERIFY(visible(menu, QStringLiteral("cmdExit")));
+    }
+
+    void noButtonsIsFatal()
+    {
+        ProgramFolder folder;
+        folder.open()->executeNative(QStringLiteral("DELETE FROM Buttons"));
+        folder.dialogs().otherwise = Msg::AnswerCancel;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, folder.startToMainMenu());
+        QVERIFY(folder.dialogs().shown.value(0).text.startsWith(QStringLiteral("Unexpected Error in MainMenu:LoadButtons\nError: 3021;")));
+        QCOMPARE(folder.endings, QList<int>{1});
+    }
+
+    void unbuiltSelectionsAreNotAvailable()
+    {
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("cmdExecute_0")), Qt::LeftButton);
+        menu->findChild<QAction *>(QStringLiteral("mnuReports"))->trigger();
+        QCOMPARE(folder.dialogs().shown.size(), 2);
+        for (const MessageRequest &shown : folder.dialogs().shown) {
+            QCOMPARE(shown.text, QStringLiteral("This menu selection is not currently available"));
+            QCOMPARE(shown.style, Msg::Information);
+        }
+    }
+
+    void exitPaths_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("EXIT button") << "cmdExit";
+        QTest::newRow("File Exit") << "mnuExit";
+    }
+
+    void exitPaths()
+    {
+        QFETCH(QString, how);
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        if (how == QLatin1String("close"))
+            menu->close();
+        else if (how == QLatin1String("cmdExit"))
+            QTest::mouseClick(menu->findChild<QWidget *>(how), Qt::LeftButton);
+        else
+            menu->findChild<QAction *>(how)->trigger();
+        QTRY_COMPARE(folder.endings, QList<int>{0});
+        QVERIFY(!app().log.file);  // everything was closed
+    }
+
+    // A second start of the program asks the running one to show itself and ends.
+    void secondStartActivatesTheFirst()
+    {
+        ProgramFolder folder;
+        const QString program = folder.file(QStringLiteral("Kelvane"));
+        QVERIFY(QFile::copy(QStringLiteral(KV_BUILD_DIR "/Kelvane"), program));
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        int asked = 0;
+        ListenForOtherStarts(InstanceKey(folder.path(), QStringLiteral("Kelvane")), [&] { ++asked; });
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(env);
+        second.start(program, {});
+        QVERIFY(second.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("Kelvane.log"))));  // it showed nothing
+    }
+};
+
 QTEST_MAIN(tst_MainMenu)
 #include "tst_MainMenu.moc"
