@@ -206,6 +206,8 @@ public:
                 sqlite3_finalize(stmt);
                 throw engineError(m_db, rc, sql);
             }
+            if (!stmt)  // nothing but blanks or comments
+                throw AppError(-2147217908, QStringLiteral("Command text was not set for the command object."));
             if (m_statements.size() >= 128) {
                 for (sqlite3_stmt *old : std::as_const(m_statements))
                     sqlite3_finalize(old);

@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("unknown table name alone") << "NoSuchTable" << "" << err::TableNotFound << "'NoSuchTable'";
         QTest::newRow("unknown column in query") << "SELECT COUNT(HelpContextIDx) as cnt FROM FormFieldsDisabled" << ""
                                                  << err::TooFewParameters << "HelpContextIDx";
+        QTest::newRow("empty query text") << "  " << "" << -2147217908L << "Command text";
         QTest::newRow("unknown field of a result") << "SELECT ID FROM Buttons" << "Caption" << err::ItemNotFound << "Caption";
     }
 
