@@ -15,8 +15,8 @@ SplashScreen::SplashScreen(QWidget *parent) : FormWindow(parent), ui(std::make_u
     ui->setupUi(this);
     // A caption but no window buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ui->imgBackground->setPixmap(QIcon(QStringLiteral(":/pictures/SplashBackground.svg")).pixmap(QSize(1200, 600)));
     rtnFormSetup(this, 1);
+    ui->imgBackground->setPixmap(QIcon(QStringLiteral(":/pictures/SplashBackground.svg")).pixmap(size()));
     ui->StatusBar1->hide();
     setSubTitle(app().program.ProgramTitle + QLatin1Char(' '));
     ui->CompanyName->setText(SplashCompanyText(QString::fromUtf8(build::CompanyText)));

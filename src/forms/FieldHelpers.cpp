@@ -93,7 +93,9 @@ void rtnStatusMessage(QWidget *window, const QVariant &text)
             panel->repaint();
         }
         rtnWriteLog(clean);
-        pause(app().form.StatusMessagePause);
+        // The pause lets the user read the message; a hidden window has nothing to show.
+        if (window && window->isVisible())
+            pause(app().form.StatusMessagePause);
     });
 }
 

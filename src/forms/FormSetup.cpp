@@ -6,6 +6,7 @@
 #include "forms/FieldHelpers.h"
 #include "forms/Help.h"
 #include "platform/Desktop.h"
+#include "platform/Files.h"
 #include "platform/Keyboard.h"
 
 #include <QAction>
@@ -147,7 +148,7 @@ void setUpStatusBar(QWidget *window)
 void setUpHelpMenu(QWidget *window)
 {
     const QString helpFile = app().form.HelpFile;
-    if (!helpFile.isEmpty() && QFileInfo::exists(helpFile)) {
+    if (!helpFile.isEmpty() && FileExists(helpFile)) {
         if (QAction *contents = action(window, QStringLiteral("mnuContents"))) {
             contents->setText(QStringLiteral("&Contents..."));
             contents->setVisible(true);

@@ -101,7 +101,7 @@ void rtnHelpTopic(int number)
         if (file.isEmpty())
             return;
         if (!isHtmlBook(file)) {
-            shell().openDocument(file);
+            shell().openDocument(FindFile(QFileInfo(file).path(), QFileInfo(file).fileName()));
             return;
         }
         HelpViewer::instance(file)->showTopicNumber(number);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -334,13 +335,14 @@ void tst_FieldMetadata::enableDisableField_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("locked");
     QTest::addColumn<int>("colour");
+    QTest::addColumn<bool>("startVisible");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<bool>("tabStop");
-    QTest::newRow("0: editable") << 0 << false << int(Normal) << true << true;
-    QTest::newRow("4: highlighted") << 4 << false << int(Highlight) << true << true;
-    QTest::newRow("3: locked") << 3 << true << int(Locked) << true << false;
-    QTest::newRow("16: locked and hidden") << 16 << true << int(Locked) << false << false;
-    QTest::newRow("other: locked, colour kept") << 7 << true << int(Other) << true << false;
+    QTest::newRow("0: editable, shown") << 0 << false << int(Normal) << false << true << true;
+    QTest::newRow("4: highlighted, shown") << 4 << false << int(Highlight) << false << true << true;
+    QTest::newRow("3: locked, shown") << 3 << true << int(Locked) << false << true << false;
+    QTest::newRow("16: locked and hidden") << 16 << true << int(Locked) << true << false << false;
+    QTest::newRow("other: locked, colour and visibility kept") << 7 << true << int(Other) << false << false << false;
 }
 
 void tst_FieldMetadata::enableDisableField()
@@ -348,13 +350,14 @@ void tst_FieldMetadata::enableDisableField()
     QFETCH(int, code);
     QFETCH(bool, locked);
     QFETCH(int, colour);
+    QFETCH(bool, startVisible);
     QFETCH(bool, visible);
     QFETCH(bool, tabStop);
     test::ProgramFolder folder(false);
     TestWindow w;
     auto *txtA = w.add<QLineEdit>("txtA");
     w.show();
-    txtA->setVisible(!visible);
+    txtA->setVisible(startVisible);
     SetBackColor(txtA, backColour(Other));
     SetTabStop(txtA, !tabStop);
     rtnEnableDisableField(&w, txtA, code);
@@ -367,8 +370,9 @@ void tst_FieldMetadata::enableDisableField()
 
 void tst_FieldMetadata::validFields_data()
 {
-    // kind: "txt" text box (content is its text), "cbo" drop-down list (content
-    // empty: nothing selected), "chk" check box, "cmd" button. fieldSize -1 is Null.
+    // kind: "txt" text box (content is its text), "cbo" drop-down list and "lst"
+    // list box (content empty: nothing selected), "chk" check box, "cmd" button.
+    // fieldSize -1 is Null.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("description");
@@ -396,6 +400,10 @@ void tst_FieldMetadata::validFields_data()
                               << "Please select an Output Voltage" << false;
     QTest::newRow("list: a") << "cbo" << "" << "Capacitor" << 10 << 2 << 2 << int(Normal) << false << false << false
                              << "Please select a Capacitor" << false;
+    QTest::newRow("list box: an") << "lst" << "" << "Input Current" << 10 << 1 << 1 << int(Normal) << false << false << false
+                                  << "Please select an Input Current" << false;
+    QTest::newRow("list box selected") << "lst" << "x" << "Input Current" << 10 << 1 << 1 << int(Normal) << false << false << false
+                                       << "" << true;
     QTest::newRow("list selected") << "cbo" << "x" << "Capacitor" << 10 << 1 << 1 << int(Normal) << false << false << false << ""
                                    << true;
     QTest::newRow("mode 2, code 1: not required") << "txt" << "" << "Part Number" << 20 << 1 << 2 << int(Normal) << false << false
@@ -461,6 +469,13 @@ void tst_FieldMetadata::validFields()
         combo->addItems({"x", "y"});
         combo->setCurrentIndex(content.isEmpty() ? -1 : combo->findText(content));
         field = combo;
+    } else if (kind == QLatin1String("lst")) {
+        auto *list = w.add<QListWidget>("fldA");
+        list->addItems({"x", "y"});
+        list->setCurrentRow(-1);
+        if (!content.isEmpty())
+            list->setCurrentRow(0);
+        field = list;
     } else if (kind == QLatin1String("chk")) {
         field = w.add<QCheckBox>("fldA");
     } else {

@@ -1,4 +1,325 @@
+// Help file look-up and the help viewer, open commands, starting programs, and
+// the company logo.
+#include "core/ProgramValues.h"
+#include "forms/FieldState.h"
+#include "forms/Help.h"
+#include "forms/HelpViewer.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QProcess>
 #include <QtTest>
-class tst_Help : public QObject { Q_OBJECT };
+
+using namespace kv;
+
+namespace {
+
+const QString F1Text = QStringLiteral("Press 'F1' for help on this Form or Highlighted Field");
+
+// A tiny help book in the folder's HelpFiles: contents, one page, one topic number.
+QString writeHelpBook(const test::ProgramFolder &folder)
+{
+    const QString index = folder.file(QStringLiteral("HelpFiles/index.html"));
+    test::writeText(index, QStringLiteral("<html><body><h1>Contents</h1><a href=\"a.html\">Page A</a></body></html>"));
+    test::writeText(folder.file(QStringLiteral("HelpFiles/a.html")),
+                    QStringLiteral("<html><body><h1>Page A</h1><p>text</p><a name=\"x\"></a><h2>Part x</h2></body></html>"));
+    test::writeText(folder.file(QStringLiteral("HelpFiles/topics.tsv")), QStringLiteral("7\ta.html#x\n"));
+    return index;
+}
+
+QString logText(const test::ProgramFolder &folder)
+{
+    return test::readText(folder.file(QStringLiteral("Kelvane.log")));
+}
+
+}  // namespace
+
+class tst_Help : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void helpFileLookup_data();
+    void helpFileLookup();
+    void oldHelpFileOpensThroughTheDesktop_data();
+    void oldHelpFileOpensThroughTheDesktop();
+    void helpViewer_data();
+    void helpViewer();
+
+    void cleanOpenCommand_data();
+    void cleanOpenCommand();
+    void openWithoutAssociation();
+
+    void launchProgram_data();
+    void launchProgram();
+    void launchFailure();
+    void waitForTerm();
+
+    void companyLogo_data();
+    void companyLogo();
+};
+
+void tst_Help::helpFileLookup_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("helpFile");  // relative to the program folder; empty: none
+    QTest::newRow("chm beside the program wins") << QStringList{"Kelvane.chm", "HelpFiles/Kelvane.chm", "HelpFiles/index.html"}
+                                                 << "Kelvane.chm";
+    QTest::newRow("chm in HelpFiles before hlp") << QStringList{"HelpFiles/Kelvane.chm", "Kelvane.hlp"} << "HelpFiles/Kelvane.chm";
+    QTest::newRow("hlp beside the program: stored as .HLP") << QStringList{"Kelvane.hlp", "HelpFiles/Kelvane.hlp"} << "Kelvane.HLP";
+    QTest::newRow("hlp in HelpFiles") << QStringList{"HelpFiles/Kelvane.hlp", "HelpFiles/index.html"} << "HelpFiles/Kelvane.hlp";
+    QTest::newRow("help book last") << QStringList{"HelpFiles/index.html", "HelpFiles/a.html"} << "HelpFiles/index.html";
+    QTest::newRow("other names do not count") << QStringList{"Other.chm", "HelpFiles/Other.hlp"} << "";
+    QTest::newRow("no help file") << QStringList{} << "";
+}
+
+void tst_Help::helpFileLookup()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, helpFile);
+    test::ProgramFolder folder(false);
+    for (const QString &name : files)
+        test::writeText(folder.file(name), QStringLiteral("help"));
+    rtnSetHelpFile();
+    QCOMPARE(app().form.HelpFile, helpFile.isEmpty() ? QString() : folder.file(helpFile));
+    QCOMPARE(app().form.DefaultStatusText, helpFile.isEmpty() ? QString() : F1Text);
+    QVERIFY(folder.dialogs().shown.isEmpty());
+}
+
+void tst_Help::oldHelpFileOpensThroughTheDesktop_data()
+{
+    QTest::addColumn<int>("topic");  // -1: rtnHelpContents(), else rtnHelpTopic(topic)
+    QTest::newRow("help topics") << -1;
+    QTest::newRow("topic by number") << 5;
+}
+
+void tst_Help::oldHelpFileOpensThroughTheDesktop()
+{
+    QFETCH(int, topic);
+    test::ProgramFolder folder(false);
+    test::writeText(folder.file(QStringLiteral("Kelvane.hlp")), QStringLiteral("help"));
+    rtnSetHelpFile();
+    if (topic < 0)
+        rtnHelpContents();
+    else
+        rtnHelpTopic(topic);
+    QCOMPARE(folder.shell().documents, QStringList{folder.file(QStringLiteral("Kelvane.hlp"))});
+    QVERIFY(folder.dialogs().shown.isEmpty());
+    QVERIFY(folder.endings.isEmpty());
+}
+
+void tst_Help::helpViewer_data()
+{
+    // call: "topic" rtnHelpTopic(number), "contents" rtnHelpContents(text),
+    // "window" rtnHelpContents() with an active window whose topic is number.
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("topic 7") << "topic" << 7 << "" << "a.html#x";
+    QTest::newRow("unknown topic: contents") << "topic" << 99 << "" << "index.html";
+    QTest::newRow("topic 0: contents") << "topic" << 0 << "" << "index.html";
+    QTest::newRow("page by name") << "contents" << 0 << "a" << "a.html";
+    QTest::newRow("page with anchor") << "contents" << 0 << "a.html#x" << "a.html#x";
+    QTest::newRow("unknown page: contents") << "contents" << 0 << "nosuchpage" << "index.html";
+    QTest::newRow("active window's topic") << "window" << 7 << "" << "a.html#x";
+}
+
+void tst_Help::helpViewer()
+{
+    QFETCH(QString, call);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QFETCH(QString, page);
+    test::ProgramFolder folder(false);
+    const QString index = writeHelpBook(folder);
+    rtnSetHelpFile();
+    QCOMPARE(app().form.HelpFile, index);
+
+    if (call == QLatin1String("topic")) {
+        rtnHelpTopic(number);
+    } else if (call == QLatin1String("contents")) {
+        rtnHelpContents(text);
+    } else {
+        QWidget w;
+        w.setObjectName(QStringLiteral("frmTest"));
+        SetHelpTopic(&w, number);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        rtnHelpContents();
+    }
+    HelpViewer *viewer = HelpViewer::instance(index);
+    QCOMPARE(viewer->currentPage(), page);
+    QVERIFY(viewer->isVisible());
+    viewer->close();
+    QVERIFY(folder.dialogs().shown.isEmpty());
+    QVERIFY(folder.endings.isEmpty());
+}
+
+void tst_Help::cleanOpenCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("quoted path, quoted %1") << R"("/opt/Doc Reader/reader" "%1")" << R"("/opt/Doc Reader/reader")";
+    QTest::newRow("unquoted path with blanks") << "/opt/Doc Reader/reader" << R"("/opt/Doc Reader/reader")";
+    QTest::newRow("unquoted %1") << "/usr/bin/viewer %1" << "/usr/bin/viewer";
+    QTest::newRow("-DDE without %1") << "/usr/bin/viewer -DDE" << "/usr/bin/viewer";
+    QTest::newRow("/dde without %1") << "/usr/bin/viewer /dde" << "/usr/bin/viewer";
+    QTest::newRow("doubled quotes") << R"(""/opt/Doc Reader/reader"" %1)" << R"("/opt/Doc Reader/reader")";
+    QTest::newRow("plain program") << "/usr/bin/viewer" << "/usr/bin/viewer";
+    QTest::newRow("quoted program with a switch") << R"("/opt/Doc Reader/reader" --new "%1")" << R"("/opt/Doc Reader/reader" --new)";
+}
+
+void tst_Help::cleanOpenCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, cleaned);
+    QCOMPARE(CleanOpenCommand(command), cleaned);
+}
+
+void tst_Help::openWithoutAssociation()
+{
+    test::ProgramFolder folder(false);
+    QVERIFY(!rtnOpenWithAssociation(QStringLiteral("kvnosuchextension"), folder.file(QStringLiteral("x.kvnosuchextension")), true));
+    QVERIFY(!rtnOpenWithAssociation(QStringLiteral("kvnosuchextension"), QString(), true));
+    QVERIFY(folder.shell().programs.isEmpty());
+    QVERIFY(folder.dialogs().shown.isEmpty());
+}
+
+void tst_Help::launchProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("commandLine");  // empty: nothing started
+    QTest::newRow("empty program") << "" << "x" << "";
+    QTest::newRow("program and argument") << "/usr/bin/viewer" << "/tmp/a.pdf" << "/usr/bin/viewer /tmp/a.pdf";
+    QTest::newRow("blank in program: quoted") << "/opt/Doc Reader/reader" << "a.pdf" << R"("/opt/Doc Reader/reader" a.pdf)";
+    QTest::newRow("already quoted") << R"("/opt/Doc Reader/reader")" << "a.pdf" << R"("/opt/Doc Reader/reader" a.pdf)";
+    QTest::newRow("no arguments") << "/usr/bin/viewer" << "" << "/usr/bin/viewer ";
+}
+
+void tst_Help::launchProgram()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, arguments);
+    QFETCH(QString, commandLine);
+    test::ProgramFolder folder(false);
+    const qint64 pid = rtnLaunchProgram(program, arguments, 3, true);
+    if (commandLine.isEmpty()) {
+        QCOMPARE(pid, qint64(0));
+        QVERIFY(folder.shell().programs.isEmpty());
+        QVERIFY(!logText(folder).contains(QStringLiteral("Process Started")));
+    } else {
+        QCOMPARE(pid, qint64(4242));
+        QCOMPARE(folder.shell().programs, QStringList{commandLine});
+        const QString log = logText(folder);
+        const qsizetype started = log.indexOf(program + QStringLiteral(" Process Started"));
+        const qsizetype line = log.indexOf(commandLine.trimmed(), started + 1);
+        const qsizetype complete = log.indexOf(program + QStringLiteral(" Process Complete"));
+        QVERIFY2(started >= 0 && started < line && line < complete, qPrintable(log));
+    }
+    QVERIFY(folder.dialogs().shown.isEmpty());
+}
+
+void tst_Help::launchFailure()
+{
+    test::ProgramFolder folder(false);
+    app().program.MessageTitle = QStringLiteral("Launch Test");
+    folder.shell().succeed = false;
+    const QString program = QStringLiteral("/usr/bin/viewer");
+    QCOMPARE(rtnLaunchProgram(program, QStringLiteral("a.pdf"), 3, false), qint64(0));
+    QCOMPARE(folder.dialogs().shown.size(), 1);
+    const MessageRequest &shown = folder.dialogs().shown[0];
+    QCOMPARE(shown.text, QStringLiteral("Error trying to launch application /usr/bin/viewer"));
+    QCOMPARE(shown.icon(), Msg::Critical);
+    QCOMPARE(shown.title, QStringLiteral("Launch Test"));
+    QCOMPARE(app().program.MessageText, shown.text);
+    const QString log = logText(folder);
+    QVERIFY(log.contains(program + QStringLiteral(" Process Started")));
+    QVERIFY(!log.contains(program + QStringLiteral(" Process Complete")));
+    QVERIFY(folder.endings.isEmpty());
+}
+
+void tst_Help::waitForTerm()
+{
+    test::ProgramFolder folder(false);
+    QProcess child;
+    child.start(QStringLiteral("sleep"), {QStringLiteral("0.4")});
+    QVERIFY(child.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    WaitForTerm1(child.processId());
+    QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(clock.elapsed() < 10000);
+    child.waitForFinished();
+
+    // A process that does not exist is not waited for.
+    clock.restart();
+    WaitForTerm1(child.processId());
+    QVERIFY(clock.elapsed() < 300);
+    QVERIFY(folder.dialogs().shown.isEmpty());
+    QVERIFY(folder.endings.isEmpty());
+}
+
+void tst_Help::companyLogo_data()
+{
+    // logo: file written beside the program ("" none); picture: a real picture
+    // (true) or text that is no picture (false).
+    QTest::addColumn<QString>("logo");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<bool>("startShown");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no logo file: nothing done") << "" << false << true << true << false << "";
+    QTest::newRow("bitmap logo") << "CompanyLogo.BMP" << true << false << true << true << "";
+    QTest::newRow("lower-case name") << "companylogo.jpg" << true << false << true << true << "";
+    QTest::newRow("unreadable logo")
+        << "CompanyLogo.GIF" << false << true << false << false
+        << "Image was not found at the specified location.  The file may have been renamed or moved.  Please select a new file name.";
+}
+
+void tst_Help::companyLogo()
+{
+    QFETCH(QString, logo);
+    QFETCH(bool, picture);
+    QFETCH(bool, startShown);
+    QFETCH(bool, shown);
+    QFETCH(bool, loaded);
+    QFETCH(QString, message);
+    test::ProgramFolder folder(false);
+    app().program.MessageTitle = QStringLiteral("Logo Test");
+    if (!logo.isEmpty()) {
+        if (picture) {
+            QPixmap pixmap(40, 20);
+            pixmap.fill(Qt::darkBlue);
+            QVERIFY(pixmap.save(folder.file(logo), QFileInfo(logo).suffix().toUpper().toLatin1().constData()));
+        } else {
+            test::writeText(folder.file(logo), QStringLiteral("not a picture"));
+        }
+    }
+    QWidget page;
+    auto *image = new QLabel(&page);
+    image->resize(80, 40);
+    image->setVisible(startShown);
+    page.show();
+    CompanyLogo(image, 0);
+    QCOMPARE(image->isVisible(), shown);
+    QCOMPARE(!image->pixmap().isNull(), loaded);
+    if (message.isEmpty()) {
+        QVERIFY(folder.dialogs().shown.isEmpty());
+    } else {
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        QCOMPARE(folder.dialogs().shown[0].text, message);
+        QCOMPARE(folder.dialogs().shown[0].icon(), Msg::Exclamation);
+        QCOMPARE(folder.dialogs().shown[0].title, QStringLiteral("Logo Test"));
+    }
+    QVERIFY(folder.endings.isEmpty());
+}
+
 QTEST_MAIN(tst_Help)
 #include "tst_Help.moc"
