@@ -10,7 +10,13 @@ namespace kv {
 
 namespace {
 const QByteArray ShowRequest = "show\n";
+
+QLocalServer *&server()
+{
+    static QLocalServer *listening = nullptr;
+    return listening;
 }
+}  // namespace
 
 QString InstanceKey(const QString &programFolder, const QString &programName)
 {
@@ -20,6 +26,9 @@ QString InstanceKey(const QString &programFolder, const QString &programName)
 
 bool AskRunningInstanceToShow(const QString &key)
 {
+    // This copy is the running one: nobody else to ask.
+    if (server() && server()->isListening() && server()->serverName() == key)
+        return false;
     QLocalSocket socket;
     socket.connectToServer(key);
     if (!socket.waitForConnected(500))
@@ -33,17 +42,16 @@ bool AskRunningInstanceToShow(const QString &key)
 
 void ListenForOtherStarts(const QString &key, std::function<void()> onShow)
 {
-    static QLocalServer *server = nullptr;
-    delete server;
-    server = new QLocalServer;
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(key)) {
+    delete server();
+    auto *listener = server() = new QLocalServer;
+    listener->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!listener->listen(key)) {
         // A copy that ended without cleaning up leaves its name behind.
         QLocalServer::removeServer(key);
-        server->listen(key);
+        listener->listen(key);
     }
-    QObject::connect(server, &QLocalServer::newConnection, server, [onShow] {
-        while (QLocalSocket *peer = server->nextPendingConnection()) {
+    QObject::connect(listener, &QLocalServer::newConnection, listener, [listener, onShow] {
+        while (QLocalSocket *peer = listener->nextPendingConnection()) {
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, onShow] {
                 if (peer->readAll().contains("show")) {
                     if (onShow)

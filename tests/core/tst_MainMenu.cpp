@@ -149,6 +149,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("Kelvane.log"))));  // it showed nothing
+
+        // The running copy never takes itself for another one.
+        QVERIFY(!AskRunningInstanceToShow(InstanceKey(folder.path(), QStringLiteral("Kelvane"))));
     }
 };
 
