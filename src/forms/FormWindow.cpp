@@ -149,7 +149,11 @@ void FormWindow::wireStandardMenus()
         handle(entry, &QAction::triggered, "mnuAbout_Click", [this] { showAbout(); });
     if (auto *entry = findChild<QAction *>(QStringLiteral("mnuPrintSetup")))
         handle(entry, &QAction::triggered, "mnuPrintSetup_Click", [] { rtnMenuUnavailable(); });
-    // F1: the focused control's help topic, else the window's.
+    // F1: the focused control's help topic, else the window's (unless a menu
+    // entry of the window already answers F1).
+    for (const QAction *entry : findChildren<QAction *>())
+        if (entry->shortcut() == QKeySequence(QKeySequence::HelpContents))
+            return;
     auto *help = new QAction(this);
     help->setObjectName(QStringLiteral("helpKey"));
     help->setShortcut(QKeySequence::HelpContents);
