@@ -1,0 +1,30 @@
+// Rounding computed values to the standard parts of the catalogue, and the
+// unit texts a technician reads.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace kv {
+
+// The nearest standard resistor within 10 % of Value (0 when there is none):
+// a number, or its text ("5.1 K Ohms") with asText.
+QVariant GetStandardResistor(double value, bool asText);
+QString ResistorText(double ohms);
+
+// The nearest standard capacitor within 20 % of Value (Value itself when there
+// is none). Kind: 1 electrolytic, 2 ceramic, 3 polypropylene, else any.
+QVariant GetStandardCapacitor(double value, int kind, bool asText);
+QString CapacitorText(double microfarads);
+
+// The smallest standard resistor rating at or above Value: its number, or its
+// name with asText; empty when there is none.
+QVariant GetStandardWattage(double value, bool asText);
+
+// "Pin 1 - Input" lines of a case style.
+QString GetPinouts(const QString &caseName, int style);
+
+QString FormatAmps(float current);
+QString FormatVolts(float voltage);
+
+}  // namespace kv
