@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,22 +23,11 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
-#include <QThread>
 
 namespace kv {
 
 namespace {
 
-// Waits while letting the windows paint.
-void pause(int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    do {
-        ProcessEvents();
-        if (!deadline.hasExpired())
-            QThread::msleep(qMin<qint64>(10, deadline.remainingTime()));
-    } while (!deadline.hasExpired());
-}
 
 // Keeps FormMode(slot) at 0 while the program changes fields itself.
 class ModeHold
@@ -95,7 +83,7 @@ void rtnStatusMessage(QWidget *window, const QVariant &text)
         rtnWriteLog(clean);
         // The pause lets the user read the message; a hidden window has nothing to show.
         if (window && window->isVisible())
-            pause(app().form.StatusMessagePause);
+            PauseWithEvents(app().form.StatusMessagePause);
     });
 }
 

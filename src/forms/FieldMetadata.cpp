@@ -12,12 +12,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QThread>
 
 namespace kv {
 
@@ -85,15 +83,6 @@ void enableControl(QWidget *control, const QColor &color, bool &tabStopValue)
         SetLocked(control, false);
 }
 
-void pause(int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    do {
-        ProcessEvents();
-        if (!deadline.hasExpired())
-            QThread::msleep(qMin<qint64>(10, deadline.remainingTime()));
-    } while (!deadline.hasExpired());
-}
 
 }  // namespace
 
@@ -131,7 +120,7 @@ void LoadFieldsDisabled(QWidget *window)
             SetFieldMaxLength(window, name, rs.field(QStringLiteral("FieldSize")));
         }
         rs.close();
-        pause(form.MetadataPause);
+        PauseWithEvents(form.MetadataPause);
     });
 }
 

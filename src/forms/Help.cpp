@@ -74,38 +74,38 @@ void rtnSetHelpFile()
     }
 }
 
-void rtnHelpContents(const QString &topic)
+namespace {
+
+// Shows the help book through `show`; help in another format opens in the
+// program the desktop has for it.
+void showHelp(const std::function<void(HelpViewer *)> &show)
 {
     Guarded(QStringLiteral("rtnHelpContents"), [&] {
         const QString file = app().form.HelpFile;
         if (file.isEmpty())
             return;
-        if (!isHtmlBook(file)) {
-            // Help in another format opens in the program the desktop has for it.
+        if (isHtmlBook(file))
+            show(HelpViewer::instance(file));
+        else
             shell().openDocument(FindFile(QFileInfo(file).path(), QFileInfo(file).fileName()));
-            return;
-        }
-        if (!topic.isEmpty()) {
-            HelpViewer::instance(file)->showTopic(topic);
-            return;
-        }
+    });
+}
+
+}  // namespace
+
+void rtnHelpContents(const QString &topic)
+{
+    if (topic.isEmpty()) {
         QWidget *active = QApplication::activeWindow();
         rtnHelpTopic(active ? HelpTopic(active) : 0);
-    });
+        return;
+    }
+    showHelp([&](HelpViewer *viewer) { viewer->showTopic(topic); });
 }
 
 void rtnHelpTopic(int number)
 {
-    Guarded(QStringLiteral("rtnHelpContents"), [&] {
-        const QString file = app().form.HelpFile;
-        if (file.isEmpty())
-            return;
-        if (!isHtmlBook(file)) {
-            shell().openDocument(FindFile(QFileInfo(file).path(), QFileInfo(file).fileName()));
-            return;
-        }
-        HelpViewer::instance(file)->showTopicNumber(number);
-    });
+    showHelp([&](HelpViewer *viewer) { viewer->showTopicNumber(number); });
 }
 
 void rtnShellOpen(const QString &target, QWidget *)

@@ -1,7 +1,9 @@
 #include "platform/Desktop.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QThread>
 
 namespace kv {
 namespace {
@@ -32,6 +34,16 @@ void ProcessEvents()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+void PauseWithEvents(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    do {
+        ProcessEvents();
+        if (!deadline.hasExpired())
+            QThread::msleep(qMin<qint64>(10, deadline.remainingTime()));
+    } while (!deadline.hasExpired());
 }
 
 }  // namespace kv

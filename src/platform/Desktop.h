@@ -11,5 +11,7 @@ void DefaultCursor();
 void Beep();
 // Lets pending window events run.
 void ProcessEvents();
+// Waits, letting the windows paint meanwhile.
+void PauseWithEvents(int milliseconds);
 
 }  // namespace kv
