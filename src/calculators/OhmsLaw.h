@@ -2,6 +2,8 @@
 // give the other two, and a filter capacitor for that voltage and current.
 #pragma once
 
+#include "calculators/FieldValue.h"
+
 #include <QString>
 #include <QVector>
 
@@ -15,13 +17,6 @@ struct OhmsLawInput
     double power = 0;       // watts
     double resistance = 0;  // ohms
     double voltage = 0;     // volts
-};
-
-// One field to write: its name ("txtCurrent_1" is milliamps) and its text.
-struct FieldValue
-{
-    QString field;
-    QString text;
 };
 
 struct OhmsLawResult

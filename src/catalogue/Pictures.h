@@ -1,0 +1,18 @@
+// Component pictures beside the program, fitted into their place on a window.
+#pragma once
+
+#include <QVariant>
+
+class QLabel;
+
+namespace kv {
+
+// Shows the picture `fileName` (no extension: .GIF, .BMP, .JPG, then .PNG and
+// .SVG are tried beside the program) in `image`, fitted into the image's box
+// and centred. Hides the image and returns false when there is none.
+bool ShowPicture(QLabel *image, const QVariant &fileName);
+
+// The picture file of a name, or empty text when there is none.
+QString PictureFile(const QString &fileName);
+
+}  // namespace kv
