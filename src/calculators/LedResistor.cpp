@@ -1,0 +1,1 @@
+#include "calculators/LedResistor.h"

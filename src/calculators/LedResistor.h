@@ -1,0 +1,2 @@
+// The LED load resistor calculation (written next).
+#pragma once

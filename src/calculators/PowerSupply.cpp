@@ -1,0 +1,1 @@
+#include "calculators/PowerSupply.h"

@@ -1,0 +1,2 @@
+// The power supply calculation (written next).
+#pragma once

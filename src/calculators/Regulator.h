@@ -1,0 +1,2 @@
+// The voltage regulator calculation (written next).
+#pragma once

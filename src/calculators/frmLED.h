@@ -1,0 +1,2 @@
+// The frmLED window (written next).
+#pragma once

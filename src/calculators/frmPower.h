@@ -1,0 +1,2 @@
+// The frmPower window (written next).
+#pragma once

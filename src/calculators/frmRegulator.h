@@ -1,0 +1,2 @@
+// The frmRegulator window (written next).
+#pragma once

@@ -1,0 +1,2 @@
+// Resistor colour bands (written next).
+#pragma once

@@ -1,0 +1,2 @@
+// The frmCapacitors window (written next).
+#pragma once

@@ -1,0 +1,2 @@
+// The frmResistors window (written next).
+#pragma once
