@@ -147,8 +147,10 @@ void tst_CatalogueQueries::query_data()
         {"0.0625\t1/16 Watt"});
     row("wattage above the largest rating", "SELECT Top 1 Value, Description FROM Wattage WHERE Value >= 60 ORDER BY Value",
         "Value\tDescription", 0, {});
-    row("case pins", "SELECT * FROM CaseStyles WHERE Case = 'TO-220' AND Style =1",
-        "ID\tCase\tStyle\tPin1\tPin2\tPin3\tPin4\tPin5\tPin6\tPin7\tPin8", 0, {});
+    row("case pins", "SELECT * FROM CaseStyles WHERE Case = 'TO220' AND Style =1",
+        "ID\tCase\tStyle\tPin1\tPin2\tPin3\tPin4\tPin5\tPin6\tPin7\tPin8", 1,
+        {"4\tTO220\t1\tInput\tGround\tOutput\tTab = Ground\t\t\t\t"});
+    row("case pins of an unknown case", "SELECT * FROM CaseStyles WHERE Case = 'TO-220' AND Style =1", "", 0, {});
 
     // Standard value windows (x0.875 to x1.125).
     row("standard resistors near 4700",
@@ -160,16 +162,22 @@ void tst_CatalogueQueries::query_data()
         "SELECT Value FROM Capacitors WHERE Value >= 1312.5 AND Value <= 1687.5 ORDER BY Value;", "Value", 0, {});
 
     // Component models (no rows in the seed yet; the queries must still run).
-    row("LED list", "SELECT ID, Description FROM LEDs ORDER BY Description", "ID\tDescription", 0, {});
-    row("LED record", "SELECT * FROM LEDs WHERE ID = 1", "", 0, {});
-    row("power supply list", "SELECT * FROM PowerSupplies ORDER BY Description;", "", 0, {});
-    row("power supply record", "SELECT * FROM PowerSupplies WHERE ID = 1", "", 0, {});
+    row("LED list", "SELECT ID, Description FROM LEDs ORDER BY Description", "ID\tDescription", 21,
+        {"20\t10 mm Red (2.0 V, 20 mA)", "11\t5 mm Yellow (2.1 V, 20 mA)"});
+    row("LED record", "SELECT * FROM LEDs WHERE ID = 1", "", 1,
+        {"1\t3 mm Red (2.0 V, 20 mA)\tRed\t2\t0.02\t30\tGeneric\tGL-3RD\tSchLED\tLED3mm\t1\t"});
+    row("power supply list", "SELECT * FROM PowerSupplies ORDER BY Description;", "", 4,
+        {"3\tFull-Wave Bridge Rectifier\tSchBridge\t4\t1\t1.414\t1\t1\t2", "1\tHalf-Wave Rectifier\tSchHalfWave\t1\t1\t1.414\t1\t2\t1"});
+    row("power supply record", "SELECT * FROM PowerSupplies WHERE ID = 1", "", 1,
+        {"1\tHalf-Wave Rectifier\tSchHalfWave\t1\t1\t1.414\t1\t2\t1"});
     row("regulator list", "SELECT ID, Model + ' - ' + Description AS Regulator FROM Regulators ORDER BY Model, Description",
-        "ID\tRegulator", 0, {});
+        "ID\tRegulator", 22,
+        {"1\t7805 - +5 V 1 A Fixed Positive Regulator (TO-220)", "21\tLM350T - 1.2 V to 33 V 3 A Adjustable Positive Regulator (TO-220)"});
     row("regulator record", "SELECT * FROM Regulators WHERE ID = 1",
         "ID\tModel\tDescription\tIsVariableVoltage\tIsNegativeRegulator\tVolts\tMinVout\tMaxVout\tMaxVin\tMA\tCase\t"
         "CaseStyle\tSchematic\tWebDataSheet\tR1Value\tIadj(R2)",
-        0, {});
+        1, {"1\t7805\t+5 V 1 A Fixed Positive Regulator (TO-220)\t0\t0\t5\t\t\t35\t1000\tTO220\t1\tSchFixedReg\t"
+            "https://www.example.com/datasheets/7805.pdf\t\t"});
 
     // 555 timer: its limits, the resistor range and the capacitor choices
     // (1443 Hz: 1.443 / (F x RMax) to 1.443 / (F x RMin) microfarads).
@@ -229,6 +237,7 @@ void tst_CatalogueQueries::textJoinAndTopOne()
 {
     ProgramFolder folder;
     auto db = folder.open();
+    db->executeNative(QStringLiteral("DELETE FROM Regulators"));
     db->executeNative(QStringLiteral("INSERT INTO Regulators (ID, Model, Description, R1Value, \"Iadj(R2)\") VALUES (?, ?, ?, ?, ?)"),
                       {1, QStringLiteral("LM317"), QStringLiteral("Adjustable"), 240.0, 0.00005});
     db->executeNative(QStringLiteral("INSERT INTO Regulators (ID, Model, Description) VALUES (?, ?, ?)"),

@@ -185,12 +185,12 @@ void tst_KelvaneDbTool::queryAcceptsAccessStyleSql()
     QCOMPARE(run.out, QStringLiteral("Value\tDescription\n0.5\t1/2 Watt\n"));
 
     run = tool({QStringLiteral("query"), file,
-                QStringLiteral("INSERT INTO Regulators (ID, Model, Description) VALUES (1, 'LM317', 'Adjustable')")});
+                QStringLiteral("INSERT INTO Regulators (ID, Model, Description) VALUES (901, 'LM317', 'Adjustable')")});
     QCOMPARE(run.status, 0);
     run = tool({QStringLiteral("query"), file,
-                QStringLiteral("SELECT ID, Model + ' - ' + Description AS Regulator FROM Regulators ORDER BY Model, Description")});
+                QStringLiteral("SELECT ID, Model + ' - ' + Description AS Regulator FROM Regulators WHERE ID = 901")});
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, QStringLiteral("ID\tRegulator\n1\tLM317 - Adjustable\n"));
+    QCOMPARE(run.out, QStringLiteral("ID\tRegulator\n901\tLM317 - Adjustable\n"));
 }
 
 void tst_KelvaneDbTool::wrongPasswordFails()
@@ -250,7 +250,7 @@ void tst_KelvaneDbTool::dumpThenLoadRoundTrips()
                                .arg(quoteConnectionValue(ToolPassword));
     QCOMPARE(tool({QStringLiteral("query"), first, QStringLiteral("UPDATE INIFile SET dbConnect = '%1'").arg(stored)}).status, 0);
     QCOMPARE(tool({QStringLiteral("query"), first,
-                   QStringLiteral("INSERT INTO Regulators (ID, Model, Description, \"Iadj(R2)\") VALUES (1, 'LM317', 'Tab\tand\\\\slash', 0.00005)")})
+                   QStringLiteral("INSERT INTO Regulators (ID, Model, Description, \"Iadj(R2)\") VALUES (901, 'LM317', 'Tab\tand\\\\slash', 0.00005)")})
                  .status,
              0);
 
