@@ -1,2 +1,37 @@
-// The frmPower window (written next).
+// The power supply window: pick a rectifier arrangement, type the transformer's
+// RMS output and the load, and read the DC output, the diodes and the filter
+// capacitors of that arrangement.
 #pragma once
+
+#include "core/DataAccess.h"
+#include "forms/FormWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class frmPower;
+}
+
+namespace kv {
+
+class frmPower : public FormWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmPower(QWidget *parent = nullptr);
+    ~frmPower() override;
+
+    // The chosen arrangement: its row, its schematic and the labels naming its parts.
+    void showArrangement();
+    void calculate();
+
+protected:
+    void lostFocus(QWidget *field) override;
+
+private:
+    std::unique_ptr<Ui::frmPower> ui;
+    Recordset m_row;  // the current PowerSupplies row
+};
+
+}  // namespace kv

@@ -1,2 +1,86 @@
-// Resistor colour bands (written next).
+// Colour bands of standard parts, and the rows of the standard resistor and
+// capacitor windows: which catalogue values lie near a specified value, their
+// texts and their bands. No window code here.
 #pragma once
+
+#include <QColor>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+class Connection;
+
+// One band colour of the legend: the digit it stands for, its name and colour.
+struct BandColor
+{
+    int digit = 0;
+    QString name;   // "Black" ... "White", "Silver", "Gold"; empty for a digit without a colour
+    QColor color;   // invalid for a digit without a colour
+};
+
+// The twelve band colours in legend order: digits 0 to 9, then -1 Silver and -2 Gold.
+const QList<BandColor> &BandColors();
+// The colour of a band digit; a digit outside the legend gives an empty entry.
+BandColor BandColorOf(int digit);
+// The legend text of an entry: "0 - Black", "-1 - Silver".
+QString BandLegendText(const BandColor &entry);
+
+// The three bands of a value: two figures and the power of ten that follows them.
+struct Bands
+{
+    int first = 0;
+    int second = 0;
+    int multiplier = 0;
+    bool operator==(const Bands &) const = default;
+};
+
+// The bands of a value. From 10 up, the value rounded to a whole number gives
+// its first two digits and, as multiplier, the count of the digits after them
+// (4 700 -> 4, 7, 2). Below that the two leading figures are kept and the
+// multiplier goes negative: -1 (Silver) for 1.0 to 9.9 (4.7 -> 4, 7, -1), -2
+// (Gold) for 0.10 to 0.99. Smaller values get their true (negative) multiplier,
+// which has no colour in the legend.
+Bands BandDigits(double value);
+// The colour names of the three bands; a band without a colour is named "None".
+QStringList BandNames(const Bands &bands);
+
+// The two windows that list standard values.
+enum class StandardPart { Resistor, Capacitor };
+
+// Rows of a window, and the range searched around the specified value.
+inline constexpr int StandardRowCount = 9;
+inline constexpr double StandardRangeLow = 0.875;
+inline constexpr double StandardRangeHigh = 1.125;
+
+struct StandardRow
+{
+    double value = 0;
+    QString text;
+    Bands bands;
+};
+
+// The specified value of a window: the digits and points of the text ("4.7 K
+// Ohms" gives 4.7, an empty text 0). Throws a type mismatch (13) when the digits
+// and points do not form one number ("1.2.3", "Ohms").
+double SpecifiedValue(const QString &text);
+
+// The row text of a value: "910.0 Ohms ", "100.0 MFD " (with the trailing blank).
+QString StandardRowText(StandardPart part, double value, const QLocale &locale = QLocale::system());
+
+// The query of the catalogue values within the range around the specified value.
+QString StandardRangeQuery(StandardPart part, double specified);
+
+// At most `count` of the values (ascending): all of them when they fit, else the
+// ones nearest the specified value (the lower one on a tie), still ascending.
+QList<double> NearestStandardValues(const QList<double> &ascending, double specified, int count = StandardRowCount);
+
+// The rows a window shows for the catalogue values found (ascending).
+QList<StandardRow> StandardRows(StandardPart part, const QList<double> &ascending, double specified);
+
+// Reads the catalogue values in range over the connection and makes the rows.
+QList<StandardRow> FindStandardRows(Connection &connection, StandardPart part, double specified);
+
+}  // namespace kv

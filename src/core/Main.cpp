@@ -1,7 +1,9 @@
 // The entry routine of the program.
 #include "core/Startup.h"
 
+#include "calculators/frmLED.h"
 #include "calculators/frmOhms.h"
+#include "calculators/frmPower.h"
 #include "core/ControlDatabase.h"
 #include "core/MainMenu.h"
 #include "core/ProgramValues.h"
@@ -28,6 +30,8 @@ QString instanceKey()
 
 void RegisterWindows()
 {
+    MainMenu::registerCalculator(0, [] { return new frmLED; });
+    MainMenu::registerCalculator(1, [] { return new frmPower; });
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     app().hooks.unloadAllForms = [] { FormWindow::unloadAll(); };
     app().hooks.testDuplicateInstance = [] { TestDuplicateInstance(); };

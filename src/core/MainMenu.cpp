@@ -1,6 +1,7 @@
 #include "core/MainMenu.h"
 
 #include "BuildSettings.h"
+#include "catalogue/StandardWindows.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
@@ -66,9 +67,10 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     handle(ui->cmdExit, &QToolButton::clicked, "cmdExit_Click", [] { ProgramExit(); });
     handle(ui->mnuExit, &QAction::triggered, "mnuExit_Click", [] { ProgramExit(); });
     // Not part of this program yet: they answer that they are not available.
-    for (QAction *entry : {ui->mnuReports, ui->mnuPrintSetup, ui->mnuResistors, ui->mnuUpdateCheck, ui->mnuAutoUpdate, ui->mnuSupport})
+    for (QAction *entry : {ui->mnuReports, ui->mnuPrintSetup, ui->mnuUpdateCheck, ui->mnuAutoUpdate, ui->mnuSupport})
         handle(entry, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
     handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [] { rtnMenuUnavailable(); });
+    handle(ui->mnuResistors, &QAction::triggered, "mnuResistors_Click", [] { OpenStandardResistorsForEntry(); });
     handle(ui->mnuContents, &QAction::triggered, "mnuContents_Click", [] { rtnHelpContents(); });
     handle(ui->mnuReleaseContents, &QAction::triggered, "mnuReleaseContents_Click", [this] { openDocument(QStringLiteral("RELEASE.PDF")); });
     handle(ui->mnuDocument, &QAction::triggered, "mnuDocument_Click",

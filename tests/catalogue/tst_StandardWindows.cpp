@@ -1,4 +1,280 @@
+// The standard resistor and capacitor windows: the band rule, the rows shown for
+// a specified value, the capacitor window's notice, and the windows as used.
+#include "catalogue/ResistorBands.h"
+#include "catalogue/StandardWindows.h"
+#include "catalogue/frmCapacitors.h"
+#include "catalogue/frmResistors.h"
+#include "core/ErrorHandler.h"
+#include "core/WorkingConnection.h"
+#include "forms/FieldState.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
-class tst_StandardWindows : public QObject { Q_OBJECT };
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// The texts of the rows a window shows, and the band names of each drawing shown.
+QStringList rowTexts(QWidget *window, const QString &textName)
+{
+    QStringList texts;
+    for (int i = 0; i < StandardRowCount; ++i) {
+        auto *text = window->findChild<QLineEdit *>(textName + QStringLiteral("_%1").arg(i));
+        if (text && !text->isHidden())
+            texts << text->text();
+    }
+    return texts;
+}
+
+QStringList rowBands(QWidget *window, const QString &drawingName)
+{
+    QStringList bands;
+    for (int i = 0; i < StandardRowCount; ++i) {
+        auto *drawing = window->findChild<BandDrawing *>(drawingName + QStringLiteral("_%1").arg(i));
+        if (drawing && !drawing->isHidden())
+            bands << BandNames(drawing->bands()).join(QLatin1Char(' '));
+    }
+    return bands;
+}
+
+QStringList split(const QString &rows)
+{
+    return rows.isEmpty() ? QStringList() : rows.split(QLatin1Char('|'));
+}
+
+}  // namespace
+
+class tst_StandardWindows : public QObject
+{
+    Q_OBJECT
+
+    ProgramFolder *m_folder = nullptr;
+
+private slots:
+    void init()
+    {
+        m_folder = new ProgramFolder;
+        app().db.CurrentConnect = m_folder->connectString();
+        QCOMPARE(rtnOpenConnection(), 0L);
+    }
+
+    void cleanup()
+    {
+        delete m_folder;
+        m_folder = nullptr;
+    }
+
+    void bands_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("4 700") << 4700.0 << "Yellow Violet Red";
+        QTest::newRow("150") << 150.0 << "Brown Green Brown";
+        QTest::newRow("47") << 47.0 << "Yellow Violet Black";
+        QTest::newRow("910") << 910.0 << "White Brown Brown";
+        QTest::newRow("10 M") << 10000000.0 << "Brown Black Blue";
+        QTest::newRow("1 ohm") << 1.0 << "Brown Black Silver";
+        QTest::newRow("4.7 keeps both figures") << 4.7 << "Yellow Violet Silver";
+        QTest::newRow("0.47") << 0.47 << "Yellow Violet Gold";
+        QTest::newRow("0.047 has no multiplier colour") << 0.047 << "Yellow Violet None";
+        QTest::newRow("9.96 rounds to 10") << 9.96 << "Brown Black Black";
+    }
+
+    void bands()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, names);
+        QCOMPARE(BandNames(BandDigits(value)).join(QLatin1Char(' ')), names);
+    }
+
+    void legend()
+    {
+        QStringList texts;
+        for (const BandColor &entry : BandColors())
+            texts << BandLegendText(entry);
+        QCOMPARE(texts.join(QLatin1Char('|')), QStringLiteral("0 - Black|1 - Brown|2 - Red|3 - Orange|4 - Yellow|5 - Green|6 - Blue"
+                                                              "|7 - Violet|8 - Gray|9 - White|-1 - Silver|-2 - Gold"));
+        QCOMPARE(BandColorOf(1).color, QColor(0x99, 0x66, 0x33));   // &H336699
+        QCOMPARE(BandColorOf(-2).color, QColor(0xCC, 0x99, 0x33));  // &H3399CC
+        QVERIFY(!BandColorOf(-3).color.isValid());
+    }
+
+    void specifiedValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");  // -1: not a number
+        QTest::newRow("plain") << "680" << 680.0;
+        QTest::newRow("units dropped") << " 4.7 K Ohms " << 4.7;
+        QTest::newRow("grouping dropped") << "1,200 Ohms" << 1200.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("two points") << "1.2.3" << -1.0;
+        QTest::newRow("no digits") << "Ohms" << -1.0;
+        QTest::newRow("too long for a number") << QString(400, QLatin1Char('9')) << -1.0;
+    }
+
+    void specifiedValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        double read = -1;
+        IgnoringErrors([&] { read = SpecifiedValue(text); });
+        QCOMPARE(read, value);
+    }
+
+    void nearestNine()
+    {
+        const QList<double> twelve = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        QCOMPARE(NearestStandardValues(twelve, 10), QList<double>({4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        QCOMPARE(NearestStandardValues(twelve, 1), QList<double>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(NearestStandardValues({910, 1000, 1100}, 1000), QList<double>({910, 1000, 1100}));
+        QCOMPARE(StandardRangeQuery(StandardPart::Capacitor, 0.000001),
+                 QStringLiteral("SELECT Value FROM Capacitors WHERE Value >= 0.000000875 AND Value <= 0.000001125 ORDER BY Value;"));
+    }
+
+    void resistorRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("bands");
+        QTest::newRow("1000") << "1000" << "910.0 Ohms |1,000.0 Ohms |1,100.0 Ohms "
+                              << "White Brown Brown|Brown Black Red|Brown Brown Red";
+        QTest::newRow("a caller's text") << "680 Ohms" << "620.0 Ohms |680.0 Ohms |750.0 Ohms "
+                                         << "Blue Red Brown|Blue Gray Brown|Violet Green Brown";
+        QTest::newRow("a multiplier is dropped") << "4.7 K Ohms" << "4.3 Ohms |4.7 Ohms |5.1 Ohms "
+                                                 << "Yellow Orange Silver|Yellow Violet Silver|Green Brown Silver";
+        QTest::newRow("top of the series") << "10000000" << "9,100,000.0 Ohms |10,000,000.0 Ohms "
+                                           << "White Brown Green|Brown Black Blue";
+        QTest::newRow("bottom of the series") << "1" << "1.0 Ohms |1.1 Ohms " << "Brown Black Silver|Brown Brown Silver";
+        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("zero") << "0" << "" << "";
+        QTest::newRow("not a number") << "1.2.3" << "" << "";
+    }
+
+    void resistorRows()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, rows);
+        QFETCH(QString, bands);
+        frmResistors window;
+        window.setSpecifiedValue(text);
+        window.ShowStandardResistors();
+        QCOMPARE(rowTexts(&window, QStringLiteral("txtResistor")), split(rows));
+        QCOMPARE(rowBands(&window, QStringLiteral("fraResistor")), split(bands));
+    }
+
+    void capacitorRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("bands");
+        QTest::newRow("100") << "100" << true << "100.0 MFD " << "Brown Black Brown";
+        QTest::newRow("1 nF reads 0.0") << "0.001" << true << "0.0 MFD " << "Brown Black None";
+        QTest::newRow("4.7") << "4.7 MFD" << true << "4.7 MFD " << "Yellow Violet Silver";
+        QTest::newRow("nothing near 700") << "700" << false << "" << "";
+        QTest::newRow("not a number") << "1.2.3" << false << "" << "";
+    }
+
+    void capacitorRows()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        QFETCH(QString, rows);
+        QFETCH(QString, bands);
+        frmCapacitors window;
+        window.setSpecifiedValue(text);
+        QCOMPARE(window.ShowStandardCapacitors(), found);
+        QCOMPARE(rowTexts(&window, QStringLiteral("txtCapacitor")), split(rows));
+        QCOMPARE(rowBands(&window, QStringLiteral("fraCapacitor")), split(bands));
+    }
+
+    // Nothing in range: the notice, then the window closes and the call returns.
+    void capacitorNothingInRange()
+    {
+        ShowStandardCapacitors(nullptr, QStringLiteral("700"));
+        QCOMPARE(m_folder->dialogs().shown.size(), 1);
+        const MessageRequest shown = m_folder->dialogs().shown.last();
+        QCOMPARE(shown.text, QStringLiteral("Unable to locate a Standard Capacitor for the specified value"));
+        QCOMPARE(shown.title, QStringLiteral("Display Standard Capacitor Values"));
+        QCOMPARE(shown.icon(), Msg::Information);
+        QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
+    }
+
+    // From a calculator: modal, the value shown but not editable, no Show button.
+    void resistorsFromCaller()
+    {
+        QStringList rows;
+        bool modal = false, locked = false, showHidden = false;
+        QString caption;
+        QTimer::singleShot(0, this, [&] {
+            auto *window = qobject_cast<frmResistors *>(FormWindow::loadedWindows().value(0));
+            if (!window)
+                return;
+            if (!QTest::qWaitFor([&] { return !rowTexts(window, QStringLiteral("txtResistor")).isEmpty(); }))
+                qWarning("no rows shown");
+            rows = rowTexts(window, QStringLiteral("txtResistor"));
+            modal = window->isModal();
+            auto *field = window->findChild<QLineEdit *>(QStringLiteral("txtCalculatedResistor"));
+            locked = field->isReadOnly() && BackColor(field) == QColor(0xC0, 0xFF, 0xFF);
+            showHidden = window->findChild<QPushButton *>(QStringLiteral("cmdShow"))->isHidden();
+            caption = window->windowTitle();
+            window->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
+        });
+        ShowStandardResistors(nullptr, QStringLiteral("680 Ohms"));
+        QCOMPARE(rows, QStringList({"620.0 Ohms ", "680.0 Ohms ", "750.0 Ohms "}));
+        QVERIFY(modal);
+        QVERIFY(locked);
+        QVERIFY(showHidden);
+        QCOMPARE(caption, QStringLiteral("Kelvane Circuit Desk - Display Standard Resistor Values"));
+        QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
+    }
+
+    // From the Tools menu: type a value, press Show Standard Resistors, read the rows.
+    void resistorsForEntry()
+    {
+        OpenStandardResistorsForEntry();
+        auto *window = qobject_cast<frmResistors *>(FormWindow::loadedWindows().value(0));
+        QVERIFY(window);
+        QVERIFY(!window->isModal());
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *field = window->findChild<QLineEdit *>(QStringLiteral("txtCalculatedResistor"));
+        auto *show = window->findChild<QPushButton *>(QStringLiteral("cmdShow"));
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(show->isVisible());
+        QVERIFY(!field->isReadOnly());
+        QCOMPARE(BackColor(field), app().program.NormalBackColor);
+        QTRY_COMPARE(statusText(window), QStringLiteral("Entered desired resistor value in Ohms"));
+        QVERIFY(rowTexts(window, QStringLiteral("txtResistor")).isEmpty());
+
+        QTest::keyClicks(field, QStringLiteral("4700"));
+        QTest::mouseClick(show, Qt::LeftButton);
+        QCOMPARE(rowTexts(window, QStringLiteral("txtResistor")), QStringList({"4,300.0 Ohms ", "4,700.0 Ohms ", "5,100.0 Ohms "}));
+        QCOMPARE(rowBands(window, QStringLiteral("fraResistor")).value(1), QStringLiteral("Yellow Violet Red"));
+        QCOMPARE(statusText(window), QString());
+
+        // Enter moves on to the button, and Enter there shows the rows.
+        field->setFocus();
+        QTRY_COMPARE(field->selectedText(), QStringLiteral("4700"));  // selected on focus
+        QTest::keyClicks(field, QStringLiteral("150"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(show->hasFocus());
+        QTest::keyClick(show, Qt::Key_Return);
+        QCOMPARE(rowTexts(window, QStringLiteral("txtResistor")), QStringList({"150.0 Ohms ", "160.0 Ohms "}));
+
+        // A new search hides the rows of the last one first.
+        field->setText(QStringLiteral("0"));
+        QTest::mouseClick(show, Qt::LeftButton);
+        QVERIFY(rowTexts(window, QStringLiteral("txtResistor")).isEmpty());
+
+        window->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
+        QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
+    }
+};
+
 QTEST_MAIN(tst_StandardWindows)
 #include "tst_StandardWindows.moc"

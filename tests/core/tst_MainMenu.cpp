@@ -98,7 +98,7 @@ private slots:
     {
         ProgramFolder folder;
         MainMenu *menu = folder.startToMainMenu();
-        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("cmdExecute_0")), Qt::LeftButton);
+        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("cmdExecute_4")), Qt::LeftButton);
         menu->findChild<QAction *>(QStringLiteral("mnuReports"))->trigger();
         QCOMPARE(folder.dialogs().shown.size(), 2);
         for (const MessageRequest &shown : folder.dialogs().shown) {

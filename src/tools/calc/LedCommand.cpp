@@ -1,10 +1,51 @@
+#include "calculators/LedResistor.h"
+#include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
+
+#include <cmath>
+#include <limits>
 
 namespace kv::calc {
 
-int ledCommand(const QStringList &, Streams io)
+namespace {
+
+// The row of the LED the list would offer for this ID: a whole number naming a
+// row with a description (the list leaves out rows without one). The result
+// stays closed when there is no such entry.
+Recordset listedLed(const QString &idText)
 {
-    return printMessage(QStringLiteral("This calculation is not available yet"), io.err);
+    const double id = ReadNumber(idText);
+    if (id != std::floor(id) || id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
+        return {};
+    try {
+        Recordset rs = OpenLEDRecord(int(id));
+        if (rs.field(QStringLiteral("Description")).toString().trimmed().isEmpty())
+            return {};
+        return rs;
+    } catch (const AppError &e) {
+        if (e.number() != err::NoCurrentRow)
+            throw;
+        return {};
+    }
+}
+
+}  // namespace
+
+// kelvane-calc led --led-id N --supply V [--standard]
+int ledCommand(const QStringList &args, Streams io)
+{
+    const Recordset led = listedLed(option(args, QStringLiteral("led-id")));
+    const LedRecord row = ReadLedRecord(led);
+    LedInput in;
+    in.ledSelected = led.isOpen();
+    in.supply = ReadNumber(option(args, QStringLiteral("supply")));
+    in.volts = row.volts;
+    in.amps = row.amps;
+    in.showStandard = flag(args, QStringLiteral("standard"));
+    const LedResult result = CalcLedResistor(in, CatalogueParts());
+    if (!result.message.isEmpty())
+        return printMessage(result.message, io.err);
+    return printFields(result.written, io.out);
 }
 
 }  // namespace kv::calc

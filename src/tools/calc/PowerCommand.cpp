@@ -1,10 +1,56 @@
+#include "calculators/PowerSupply.h"
+#include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
+
+#include <cmath>
+#include <limits>
 
 namespace kv::calc {
 
-int powerCommand(const QStringList &, Streams io)
+namespace {
+
+// The arrangement the window would have selected for an ID: the row must exist
+// and carry a description, as the entries of the window's list do.
+bool selectArrangement(const QString &idText, PowerSupplyInput &in)
 {
-    return printMessage(QStringLiteral("This calculation is not available yet"), io.err);
+    if (idText.isEmpty())
+        return false;
+    const double id = ReadNumber(idText);
+    if (id != std::floor(id) || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
+        return false;
+    Recordset row;
+    try {
+        row = OpenPowerSupplyRecord(qint32(id));
+    } catch (const AppError &e) {
+        if (e.number() == err::NoCurrentRow)
+            return false;
+        throw;
+    }
+    const QVariant description = row.field(QStringLiteral("Description"));
+    if (description.isNull() || description.toString().isEmpty())
+        return false;
+    try {
+        ReadPowerSupplyFactors(row, in);
+    } catch (const AppError &) {
+        // An unreadable row leaves the factors Null: the calculation ends quietly.
+    }
+    return true;
+}
+
+}  // namespace
+
+// kelvane-calc power --arrangement-id N --vac V --amps I
+int powerCommand(const QStringList &args, Streams io)
+{
+    PowerSupplyInput in;
+    in.arrangementSelected = selectArrangement(option(args, QStringLiteral("arrangement-id")), in);
+    // Read as the window reads txtSupplyVoltage and txtSupplyCurrent(0).
+    in.vac = ReadNumber(option(args, QStringLiteral("vac")));
+    in.iload = ReadNumber(option(args, QStringLiteral("amps")));
+    const PowerSupplyResult result = CalcPowerSupply(in);
+    if (!result.message.isEmpty())
+        return printMessage(result.message, io.err);
+    return printFields(result.written, io.out);
 }
 
 }  // namespace kv::calc
