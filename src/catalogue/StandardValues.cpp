@@ -67,6 +67,18 @@ QVariant GetStandardResistor(double value, bool asText)
     return asText ? QVariant(ResistorText(chosen)) : QVariant(chosen);
 }
 
+// A "#.######" number for SQL: a leading "0" where the pattern leaves none, so
+// that 0 and 0.5 stay numbers (".", ".5").
+QString sqlCapacitance(double value)
+{
+    QString text = SqlNumber(value, QStringLiteral("#.######"));
+    if (text.startsWith(QLatin1Char('.')))
+        text.prepend(QLatin1Char('0'));
+    else if (text.startsWith(QLatin1String("-.")))
+        text.insert(1, QLatin1Char('0'));
+    return text;
+}
+
 QString CapacitorText(double v)
 {
     if (v < 0.001)
@@ -78,8 +90,8 @@ QString CapacitorText(double v)
 
 QVariant GetStandardCapacitor(double value, int kind, bool asText)
 {
-    const QString low = SqlNumber(value - value * 0.2, QStringLiteral("#.######"));
-    const QString high = SqlNumber(value * 0.2 + value, QStringLiteral("#.######"));
+    const QString low = sqlCapacitance(value - value * 0.2);
+    const QString high = sqlCapacitance(value * 0.2 + value);
     QString filter;
     switch (kind) {
     case 1: filter = QStringLiteral("AND Electrolytic = TRUE "); break;

@@ -4,6 +4,7 @@
 #include "calculators/frmLED.h"
 #include "calculators/frmOhms.h"
 #include "calculators/frmPower.h"
+#include "calculators/frmRegulator.h"
 #include "core/ControlDatabase.h"
 #include "core/MainMenu.h"
 #include "core/ProgramValues.h"
@@ -33,6 +34,7 @@ void RegisterWindows()
     MainMenu::registerCalculator(0, [] { return new frmLED; });
     MainMenu::registerCalculator(1, [] { return new frmPower; });
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
+    MainMenu::registerCalculator(3, [] { return new frmRegulator; });
     app().hooks.unloadAllForms = [] { FormWindow::unloadAll(); };
     app().hooks.testDuplicateInstance = [] { TestDuplicateInstance(); };
 }

@@ -63,6 +63,7 @@ private slots:
         QTest::newRow("nothing within 20 percent: the value itself") << 20000.0 << 0 << 20000.0 << "20,000 MFD";
         QTest::newRow("no electrolytic that small") << 0.0001 << 1 << 0.0001 << "100 pF";
         QTest::newRow("ceramic") << 0.1 << 2 << 0.1 << "0.1 MFD";
+        QTest::newRow("zero stays itself") << 0.0 << 0 << 0.0 << "0 pF";
     }
 
     void capacitors()
