@@ -155,7 +155,9 @@ void frmRegulator::showModel()
     if (m_row)
         ui->lstSpecs->addItems(BuildRegulatorSpecs(*m_row));
     const bool hasPins = m_row && !m_row->CaseStyle.isNull();
-    ui->lblPinouts->setText(hasPins ? GetPinouts(m_row->Case.toString(), m_row->CaseStyle.toInt()) : QString());
+    // A label breaks its lines at the line feeds alone.
+    ui->lblPinouts->setText(hasPins ? GetPinouts(m_row->Case.toString(), m_row->CaseStyle.toInt()).remove(QLatin1Char('\r')).trimmed()
+                                    : QString());
     ui->cmdDatasheet->setVisible(m_row && !m_row->WebDataSheet.isNull());
     const bool adjustable = m_row && m_row->adjustable();
     for (QWidget *w : adjustableOnly())

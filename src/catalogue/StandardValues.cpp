@@ -57,6 +57,10 @@ QString ResistorText(double v)
 
 QVariant GetStandardResistor(double value, bool asText)
 {
+    // A value the search window cannot be written for has no standard part.
+    if (!std::isfinite(value * 1.1)) {
+        return asText ? QVariant(ResistorText(0)) : QVariant(0.0);
+    }
     const QString low = SqlNumber(value - value * 0.1, QStringLiteral("#0.0"));
     const QString high = SqlNumber(value * 0.1 + value, QStringLiteral("#0.0"));
     Recordset rs = database().openRecordset(QStringLiteral("SELECT Value FROM Resistors ") + QStringLiteral("WHERE VALUE >= ") + low
@@ -90,6 +94,9 @@ QString CapacitorText(double v)
 
 QVariant GetStandardCapacitor(double value, int kind, bool asText)
 {
+    if (!std::isfinite(value * 1.2)) {
+        return asText ? QVariant(CapacitorText(value)) : QVariant(value);
+    }
     const QString low = sqlCapacitance(value - value * 0.2);
     const QString high = sqlCapacitance(value * 0.2 + value);
     QString filter;

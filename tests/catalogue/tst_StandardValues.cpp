@@ -39,6 +39,7 @@ private slots:
         QTest::newRow("hundreds of kilohms") << 465000.0 << 470000.0 << "470 K Ohms";
         QTest::newRow("megohms") << 2150000.0 << 2200000.0 << "2.2 M Ohms";
         QTest::newRow("ten megohms") << 10000000.0 << 10000000.0 << "10 M Ohms";
+        QTest::newRow("too large to search") << 1.7e308 << 0.0 << "0.0 Ohms";
     }
 
     void resistors()

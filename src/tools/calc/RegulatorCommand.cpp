@@ -1,5 +1,6 @@
 #include "calculators/Regulator.h"
 #include "core/NumberFormat.h"
+#include "core/AppError.h"
 #include "tools/calc/CalcCommands.h"
 
 namespace kv::calc {
@@ -24,14 +25,20 @@ int regulatorCommand(const QStringList &args, Streams io)
             io.err << "kelvane-calc: --model-id takes the whole-number ID of a regulator model\n";
             return 2;
         }
-        in.row = OpenRegulator(number);
+        try {
+            in.row = OpenRegulator(number);
+        } catch (const AppError &e) {
+            if (e.number() != err::NoCurrentRow)
+                throw;
+            in.modelSelected = false;  // no such model: as if none was chosen
+        }
     }
     in.supplyText = NormalizedVoltageEntry(option(args, QStringLiteral("supply")));
     in.outputText = NormalizedVoltageEntry(option(args, QStringLiteral("vout")));
 
     const RegulatorResult result = SolveRegulator(in);
     if (result.stop == RegulatorResult::Stop::Quiet) {
-        io.err << "kelvane-calc: the catalogue figures of this regulator model cannot be used\n";
+        io.err << "kelvane-calc: no result for these entries with this model\n";
         return 2;
     }
     if (result.stop != RegulatorResult::Stop::None)

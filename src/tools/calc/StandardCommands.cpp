@@ -17,7 +17,8 @@ int standardResistorCommand(const QStringList &args, Streams io)
 int standardCapacitorCommand(const QStringList &args, Streams io)
 {
     const double value = ReadNumber(args.value(0));
-    const int kind = int(ReadNumber(option(args, QStringLiteral("kind"))));
+    const double kindNumber = ReadNumber(option(args, QStringLiteral("kind")));
+    const int kind = kindNumber >= 1 && kindNumber <= 3 ? int(kindNumber) : 0;  // anything else: any kind
     return printFields({{QStringLiteral("value"), NumberText(float(GetStandardCapacitor(value, kind, false).toDouble()))},
                         {QStringLiteral("text"), GetStandardCapacitor(value, kind, true).toString()}},
                        io.out);
