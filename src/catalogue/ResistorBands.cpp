@@ -1,5 +1,7 @@
 #include "catalogue/ResistorBands.h"
 
+#include <QRegularExpression>
+
 #include "core/AppError.h"
 #include "core/DataAccess.h"
 #include "core/NumberFormat.h"
@@ -28,7 +30,8 @@ const QList<BandColor> &BandColors()
         {4, QStringLiteral("Yellow"), fromBgr(0x00FFFF)},  {5, QStringLiteral("Green"), fromBgr(0x00FF00)},
         {6, QStringLiteral("Blue"), fromBgr(0xFF0000)},    {7, QStringLiteral("Violet"), fromBgr(0xC000C0)},
         {8, QStringLiteral("Gray"), fromBgr(0xC0C0C0)},    {9, QStringLiteral("White"), fromBgr(0xFFFFFF)},
-        {-1, QStringLiteral("Silver"), fromBgr(0xFFCCCC)}, {-2, QStringLiteral("Gold"), fromBgr(0x3399CC)},
+        // The multiplier bands as resistors are marked: gold x0.1, silver x0.01.
+        {-1, QStringLiteral("Gold"), fromBgr(0x3399CC)}, {-2, QStringLiteral("Silver"), fromBgr(0xFFCCCC)},
     };
     return colors;
 }
@@ -79,9 +82,19 @@ double SpecifiedValue(const QString &text)
     if (kept.typeId() != QMetaType::QString)
         return kept.toDouble();  // an empty text reads as 0
     bool ok = false;
-    const double value = kept.toString().toDouble(&ok);
+    double value = kept.toString().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         throw AppError(err::TypeMismatch, QStringLiteral("Type mismatch"));
+    // The calculators write "5.1 K Ohms", "2.2 M Ohms" and "470 pF": the unit counts.
+    static const QRegularExpression kilo(QStringLiteral("\\dK\\s*OHMS|\\sK\\s*OHMS"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression mega(QStringLiteral("\\dM\\s*OHMS|\\sM\\s*OHMS"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pico(QStringLiteral("\\d\\s*PF\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (kilo.match(text).hasMatch())
+        value *= 1000;
+    else if (mega.match(text).hasMatch())
+        value *= 1000000;
+    else if (pico.match(text).hasMatch())
+        value /= 1000000;
     return value;
 }
 

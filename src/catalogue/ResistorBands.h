@@ -17,15 +17,15 @@ class Connection;
 struct BandColor
 {
     int digit = 0;
-    QString name;   // "Black" ... "White", "Silver", "Gold"; empty for a digit without a colour
+    QString name;   // "Black" ... "White", "Gold", "Silver"; empty for a digit without a colour
     QColor color;   // invalid for a digit without a colour
 };
 
-// The twelve band colours in legend order: digits 0 to 9, then -1 Silver and -2 Gold.
+// The twelve band colours in legend order: digits 0 to 9, then -1 Gold and -2 Silver.
 const QList<BandColor> &BandColors();
 // The colour of a band digit; a digit outside the legend gives an empty entry.
 BandColor BandColorOf(int digit);
-// The legend text of an entry: "0 - Black", "-1 - Silver".
+// The legend text of an entry: "0 - Black", "-1 - Gold".
 QString BandLegendText(const BandColor &entry);
 
 // The three bands of a value: two figures and the power of ten that follows them.
@@ -40,8 +40,8 @@ struct Bands
 // The bands of a value. From 10 up, the value rounded to a whole number gives
 // its first two digits and, as multiplier, the count of the digits after them
 // (4 700 -> 4, 7, 2). Below that the two leading figures are kept and the
-// multiplier goes negative: -1 (Silver) for 1.0 to 9.9 (4.7 -> 4, 7, -1), -2
-// (Gold) for 0.10 to 0.99. Smaller values get their true (negative) multiplier,
+// multiplier goes negative: -1 (Gold) for 1.0 to 9.9 (4.7 -> 4, 7, -1), -2
+// (Silver) for 0.10 to 0.99. Smaller values get their true (negative) multiplier,
 // which has no colour in the legend.
 Bands BandDigits(double value);
 // The colour names of the three bands; a band without a colour is named "None".

@@ -71,7 +71,6 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         handle(entry, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
     handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [] { rtnMenuUnavailable(); });
     handle(ui->mnuResistors, &QAction::triggered, "mnuResistors_Click", [] { OpenStandardResistorsForEntry(); });
-    handle(ui->mnuContents, &QAction::triggered, "mnuContents_Click", [] { rtnHelpContents(); });
     handle(ui->mnuReleaseContents, &QAction::triggered, "mnuReleaseContents_Click", [this] { openDocument(QStringLiteral("RELEASE.PDF")); });
     handle(ui->mnuDocument, &QAction::triggered, "mnuDocument_Click",
            [this] { openDocument(app().program.ProgramName + QStringLiteral(".PDF")); });

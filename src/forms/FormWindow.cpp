@@ -149,8 +149,10 @@ void FormWindow::wireStandardMenus()
         handle(entry, &QAction::triggered, "mnuAbout_Click", [this] { showAbout(); });
     if (auto *entry = findChild<QAction *>(QStringLiteral("mnuPrintSetup")))
         handle(entry, &QAction::triggered, "mnuPrintSetup_Click", [] { rtnMenuUnavailable(); });
-    // F1: the focused control's help topic, else the window's (unless a menu
-    // entry of the window already answers F1).
+    // Help Topics: the window's page; F1: the focused control's topic, else the
+    // window's (unless a menu entry of the window already answers F1).
+    if (auto *entry = findChild<QAction *>(QStringLiteral("mnuContents")))
+        handle(entry, &QAction::triggered, "mnuContents_Click", [this] { showHelp(nullptr); });
     for (const QAction *entry : findChildren<QAction *>())
         if (entry->shortcut() == QKeySequence(QKeySequence::HelpContents))
             return;
@@ -158,14 +160,20 @@ void FormWindow::wireStandardMenus()
     help->setObjectName(QStringLiteral("helpKey"));
     help->setShortcut(QKeySequence::HelpContents);
     help->setShortcutContext(Qt::WindowShortcut);
-    handle(help, &QAction::triggered, "Form_KeyDown", [this] {
-        QWidget *focused = QApplication::focusWidget();
-        int topic = focused ? HelpTopic(focused) : 0;
-        if (topic == 0)
-            topic = HelpTopic(this);
-        rtnHelpTopic(topic);
-    });
+    handle(help, &QAction::triggered, "Form_KeyDown", [this] { showHelp(QApplication::focusWidget()); });
     addAction(help);
+}
+
+void FormWindow::showHelp(QWidget *focused)
+{
+    int topic = focused ? HelpTopic(focused) : 0;
+    if (topic == 0)
+        topic = HelpTopic(this);
+    // A window without a topic number has its page under its own name.
+    if (topic == 0)
+        rtnHelpContents(objectName());
+    else
+        rtnHelpTopic(topic);
 }
 
 void FormWindow::returnToMainMenu()

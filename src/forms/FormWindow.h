@@ -61,8 +61,10 @@ protected:
     virtual void userClose();
 
     // Connects mnuReturn, mnuAbout, mnuPrintSetup and mnuContents when the
-    // window has them; call after the window's controls exist.
+    // window has them, and F1; call after the window's controls exist.
     void wireStandardMenus();
+    // Shows the help of the focused control (or null), else of the window.
+    void showHelp(QWidget *focused);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -78,9 +78,9 @@ private slots:
         QTest::newRow("47") << 47.0 << "Yellow Violet Black";
         QTest::newRow("910") << 910.0 << "White Brown Brown";
         QTest::newRow("10 M") << 10000000.0 << "Brown Black Blue";
-        QTest::newRow("1 ohm") << 1.0 << "Brown Black Silver";
-        QTest::newRow("4.7 keeps both figures") << 4.7 << "Yellow Violet Silver";
-        QTest::newRow("0.47") << 0.47 << "Yellow Violet Gold";
+        QTest::newRow("1 ohm") << 1.0 << "Brown Black Gold";
+        QTest::newRow("4.7 keeps both figures") << 4.7 << "Yellow Violet Gold";
+        QTest::newRow("0.47") << 0.47 << "Yellow Violet Silver";
         QTest::newRow("0.047 has no multiplier colour") << 0.047 << "Yellow Violet None";
         QTest::newRow("9.96 rounds to 10") << 9.96 << "Brown Black Black";
     }
@@ -98,9 +98,9 @@ private slots:
         for (const BandColor &entry : BandColors())
             texts << BandLegendText(entry);
         QCOMPARE(texts.join(QLatin1Char('|')), QStringLiteral("0 - Black|1 - Brown|2 - Red|3 - Orange|4 - Yellow|5 - Green|6 - Blue"
-                                                              "|7 - Violet|8 - Gray|9 - White|-1 - Silver|-2 - Gold"));
+                                                              "|7 - Violet|8 - Gray|9 - White|-1 - Gold|-2 - Silver"));
         QCOMPARE(BandColorOf(1).color, QColor(0x99, 0x66, 0x33));   // &H336699
-        QCOMPARE(BandColorOf(-2).color, QColor(0xCC, 0x99, 0x33));  // &H3399CC
+        QCOMPARE(BandColorOf(-1).color, QColor(0xCC, 0x99, 0x33));  // gold, &H3399CC
         QVERIFY(!BandColorOf(-3).color.isValid());
     }
 
@@ -109,7 +109,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");  // -1: not a number
         QTest::newRow("plain") << "680" << 680.0;
-        QTest::newRow("units dropped") << " 4.7 K Ohms " << 4.7;
+        QTest::newRow("kilohms as the calculators write them") << " 4.7 K Ohms " << 4700.0;
+        QTest::newRow("megohms") << "2.2 M Ohms" << 2200000.0;
+        QTest::newRow("picofarads") << "470 pF" << 0.00047;
+        QTest::newRow("microfarads stay") << "4.7 MFD" << 4.7;
         QTest::newRow("grouping dropped") << "1,200 Ohms" << 1200.0;
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("two points") << "1.2.3" << -1.0;
@@ -145,11 +148,11 @@ private slots:
                               << "White Brown Brown|Brown Black Red|Brown Brown Red";
         QTest::newRow("a caller's text") << "680 Ohms" << "620.0 Ohms |680.0 Ohms |750.0 Ohms "
                                          << "Blue Red Brown|Blue Gray Brown|Violet Green Brown";
-        QTest::newRow("a multiplier is dropped") << "4.7 K Ohms" << "4.3 Ohms |4.7 Ohms |5.1 Ohms "
-                                                 << "Yellow Orange Silver|Yellow Violet Silver|Green Brown Silver";
+        QTest::newRow("kilohms as a calculator writes them") << "4.7 K Ohms" << "4,300.0 Ohms |4,700.0 Ohms |5,100.0 Ohms "
+                                                             << "Yellow Orange Red|Yellow Violet Red|Green Brown Red";
         QTest::newRow("top of the series") << "10000000" << "9,100,000.0 Ohms |10,000,000.0 Ohms "
                                            << "White Brown Green|Brown Black Blue";
-        QTest::newRow("bottom of the series") << "1" << "1.0 Ohms |1.1 Ohms " << "Brown Black Silver|Brown Brown Silver";
+        QTest::newRow("bottom of the series") << "1" << "1.0 Ohms |1.1 Ohms " << "Brown Black Gold|Brown Brown Gold";
         QTest::newRow("empty") << "" << "" << "";
         QTest::newRow("zero") << "0" << "" << "";
         QTest::newRow("not a number") << "1.2.3" << "" << "";
@@ -175,7 +178,7 @@ private slots:
         QTest::addColumn<QString>("bands");
         QTest::newRow("100") << "100" << true << "100.0 MFD " << "Brown Black Brown";
         QTest::newRow("1 nF reads 0.0") << "0.001" << true << "0.0 MFD " << "Brown Black None";
-        QTest::newRow("4.7") << "4.7 MFD" << true << "4.7 MFD " << "Yellow Violet Silver";
+        QTest::newRow("4.7") << "4.7 MFD" << true << "4.7 MFD " << "Yellow Violet Gold";
         QTest::newRow("nothing near 700") << "700" << false << "" << "";
         QTest::newRow("not a number") << "1.2.3" << false << "" << "";
     }
