@@ -1,5 +1,7 @@
 #include "calculators/OhmsLaw.h"
 
+#include "calculators/Arithmetic.h"
+
 #include "core/NumberFormat.h"
 
 #include <QLocale>
@@ -8,31 +10,6 @@
 namespace kv {
 
 namespace {
-
-struct ArithmeticFailure
-{
-};
-
-double checked(double value)
-{
-    if (!std::isfinite(value))
-        throw ArithmeticFailure{};
-    return value;
-}
-
-double divide(double a, double b)
-{
-    if (b == 0)
-        throw ArithmeticFailure{};
-    return checked(a / b);
-}
-
-double root(double a)
-{
-    if (a < 0 || !std::isfinite(a))
-        throw ArithmeticFailure{};
-    return std::sqrt(a);
-}
 
 class Writer
 {
@@ -73,53 +50,53 @@ OhmsLawResult SolveOhmsLaw(const OhmsLawInput &in)
     try {
         switch (mask) {
         case 3:
-            out.write("txtResistance", divide(P, checked(I * I)));
+            out.write("txtResistance", divide(P, finite(I * I)));
             voltage = out.write("txtVoltage", divide(P, I));
             break;
         case 5: {
-            voltage = out.write("txtVoltage", checked(I * R));
-            const double power = checked(I * I * R);
+            voltage = out.write("txtVoltage", finite(I * R));
+            const double power = finite(I * I * R);
             out.write("txtPower_0", power);
-            out.write("txtPower_1", checked(power * 1000));
+            out.write("txtPower_1", finite(power * 1000));
             break;
         }
         case 6: {
             const double amps = root(divide(P, R));
             current = out.write("txtCurrent_0", amps);
-            out.write("txtCurrent_1", checked(amps * 1000));
-            voltage = out.write("txtVoltage", root(checked(P * R)));
+            out.write("txtCurrent_1", finite(amps * 1000));
+            voltage = out.write("txtVoltage", root(finite(P * R)));
             break;
         }
         case 9: {
             out.write("txtResistance", divide(V, I));
-            const double power = checked(V * I);
+            const double power = finite(V * I);
             out.write("txtPower_0", power);
-            out.write("txtPower_1", checked(power * 1000));
+            out.write("txtPower_1", finite(power * 1000));
             break;
         }
         case 10: {
             const double amps = divide(P, V);
             current = out.write("txtCurrent_0", amps);
-            out.write("txtCurrent_1", checked(amps * 1000));
-            out.write("txtResistance", divide(checked(V * V), P));
+            out.write("txtCurrent_1", finite(amps * 1000));
+            out.write("txtResistance", divide(finite(V * V), P));
             break;
         }
         case 12: {
             const double amps = divide(V, R);
             current = out.write("txtCurrent_0", amps);
-            out.write("txtCurrent_1", checked(amps * 1000));
-            const double power = divide(checked(V * V), R);
+            out.write("txtCurrent_1", finite(amps * 1000));
+            const double power = divide(finite(V * V), R);
             out.write("txtPower_0", power);
-            out.write("txtPower_1", checked(power * 1000));
+            out.write("txtPower_1", finite(power * 1000));
             break;
         }
         default:
             break;
         }
         // The capacitor from the fields as they now stand.
-        out.write("txtCapacitorVoltage", std::floor(checked(voltage * 1.3)));
-        out.write("txtCapacitance", checked(current * 6000 / 4));
-    } catch (const ArithmeticFailure &) {
+        out.write("txtCapacitorVoltage", std::floor(finite(voltage * 1.3)));
+        out.write("txtCapacitance", finite(current * 6000 / 4));
+    } catch (const ArithmeticStop &) {
         // The calculation ends here without a message.
     }
     return result;

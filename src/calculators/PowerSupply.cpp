@@ -1,5 +1,7 @@
 #include "calculators/PowerSupply.h"
 
+#include "calculators/Arithmetic.h"
+
 #include "core/NumberFormat.h"
 #include "core/ProgramValues.h"
 
@@ -12,9 +14,7 @@ namespace kv {
 namespace {
 
 // The calculation cannot go on: it ends quietly where it stands.
-struct Stop
-{
-};
+using Stop = ArithmeticStop;
 
 bool isNull(const QVariant &value)
 {
@@ -27,20 +27,6 @@ float single(double value)
     if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
         throw Stop{};
     return float(value);
-}
-
-float finite(float value)
-{
-    if (!std::isfinite(value))
-        throw Stop{};
-    return value;
-}
-
-float divide(float dividend, float divisor)
-{
-    if (divisor == 0)
-        throw Stop{};
-    return finite(dividend / divisor);
 }
 
 // Int: down to the next whole number (-16.2 gives -17).
