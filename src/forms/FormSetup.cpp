@@ -116,7 +116,7 @@ void setUpStatusBar(QWidget *window)
     QLabel *caps = panel("Panel3");
     QLabel *date = panel("Panel4");
     QLabel *time = panel("Panel5");
-    if (!message->parentWidget() || !bar->property("kvPanels").toBool()) {
+    if (!bar->property("kvPanels").toBool()) {
         bar->addWidget(message, 1);
         bar->addPermanentWidget(num);
         bar->addPermanentWidget(caps);
