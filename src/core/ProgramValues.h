@@ -49,6 +49,7 @@ struct LogState
     std::shared_ptr<QFile> file;  // open from the first entry of the run
     int column = 0;               // print position on the current line
     bool examined = false;        // the previous run's log has been looked at
+    bool started = false;         // this run's log has been begun (later opens append)
 };
 
 // Databases and connections.

@@ -66,10 +66,20 @@ void openLog()
         TestForTermination(path);
         log.examined = true;
     }
+    // The run's log is begun once; after everything was closed (a fatal error)
+    // later entries are added to it, never written over it.
     auto file = std::make_shared<QFile>(path);
+    if (log.started) {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+            throw AppError(err::BadFileNumber, QStringLiteral("The log file %1 cannot be opened.").arg(path));
+        log.file = file;
+        log.column = 0;
+        return;
+    }
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw AppError(err::BadFileNumber, QStringLiteral("The log file %1 cannot be opened.").arg(path));
     log.file = file;
+    log.started = true;
     log.column = 0;
     const ProgramValues &p = app().program;
     const QDateTime built = QFileInfo(programFilePath()).lastModified();

@@ -90,6 +90,16 @@ AppError typeMismatch()
     return AppError(err::TypeMismatch, QStringLiteral("Type mismatch"));
 }
 
+// The system's short date form with a four-digit year, so that a date written
+// into the scrambled table reads back as the same date.
+QString shortDateFormat()
+{
+    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
 // A stored value converted to the column's type, as the typed table holds it.
 QVariant typed(const QVariant &value, FieldType type)
 {
@@ -120,7 +130,9 @@ QVariant typed(const QVariant &value, FieldType type)
         if (value.typeId() == QMetaType::QDate)
             return value;
         const QString text = value.toString().trimmed();
-        QDate date = QLocale::system().toDate(text, QLocale::ShortFormat);
+        QDate date = QLocale::system().toDate(text, shortDateFormat());
+        if (!date.isValid())
+            date = QLocale::system().toDate(text, QLocale::ShortFormat);
         if (!date.isValid())
             date = QDate::fromString(text, Qt::ISODate);
         if (!date.isValid())
@@ -142,7 +154,7 @@ QString storedText(const QVariant &value, FieldType type)
     switch (type) {
     case FieldType::Boolean: return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     case FieldType::Integer: return QString::number(value.toInt());
-    case FieldType::Date: return value.toDate().isValid() ? QLocale::system().toString(value.toDate(), QLocale::ShortFormat) : QString();
+    case FieldType::Date: return value.toDate().isValid() ? QLocale::system().toString(value.toDate(), shortDateFormat()) : QString();
     default: return value.toString();
     }
 }

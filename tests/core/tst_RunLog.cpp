@@ -131,6 +131,19 @@ private slots:
         QCOMPARE(GetElapsedTime(since, now), elapsed);
     }
 
+    void entriesAfterClosingAreAdded()
+    {
+        ProgramFolder folder(false);
+        rtnWriteLog(QStringLiteral("Unexpected Error in X"));
+        closeRunLog();  // as everything is closed on a fatal error
+        rtnWriteLog(QStringLiteral("Opening Error Log for viewing."));
+        closeRunLog();
+        const QString log = readText(folder.file(QStringLiteral("Kelvane.log")));
+        QVERIFY(log.contains(QStringLiteral("Unexpected Error in X: ")));
+        QVERIFY(log.contains(QStringLiteral("Opening Error Log for viewing.: ")));
+        QCOMPARE(log.count(QStringLiteral("Program: Kelvane;")), 1);
+    }
+
     void unwritableLogIsDroppedQuietly()
     {
         ProgramFolder folder(false);
