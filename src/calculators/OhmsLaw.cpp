@@ -4,7 +4,6 @@
 
 #include "core/NumberFormat.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace kv {
@@ -20,7 +19,7 @@ public:
     {
         const QString text = NumberText(value);
         m_result.written.push_back({QLatin1String(field), text});
-        return ReadNumber(QString(text).replace(QLocale::system().decimalPoint(), QStringLiteral(".")));
+        return ReadNumber(text);
     }
 
 private:

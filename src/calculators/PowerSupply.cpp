@@ -166,13 +166,13 @@ QString LoadMilliampsText(const QString &ampsText)
     if (text.isEmpty())
         return {};
     // The point is the decimal separator, as everywhere in the program's entries;
-    // the system's own separator is accepted too.
+    // the locale's own separator is accepted too.
     QLocale plain = QLocale::c();
     plain.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     double amps = plain.toDouble(text, &ok);
     if (!ok)
-        amps = QLocale::system().toDouble(text, &ok);
+        amps = QLocale().toDouble(text, &ok);
     if (!ok || !std::isfinite(amps))
         return {};
     const double milliamps = amps * 1000;

@@ -236,9 +236,7 @@ QStringList BuildRegulatorSpecs(const RegulatorRow &row)
 
 QString NormalizedVoltageEntry(const QString &text)
 {
-    // Written with "." so that the entry reads back as the same number
-    // (ReadNumber takes "." as the decimal point whatever the locale).
-    return NumberText(std::fabs(ReadNumber(text)), QLocale::c());
+    return NumberText(std::fabs(ReadNumber(text)));
 }
 
 }  // namespace kv

@@ -62,13 +62,17 @@ struct StandardRow
     Bands bands;
 };
 
-// The specified value of a window: the digits and points of the text ("4.7 K
-// Ohms" gives 4.7, an empty text 0). Throws a type mismatch (13) when the digits
-// and points do not form one number ("1.2.3", "Ohms").
-double SpecifiedValue(const QString &text);
+// The specified value of a window, in ohms or microfarads; an empty text gives 0.
+// Read as the calculators write it, in the locale's way ("4,3 K Ohms" in German,
+// "1,200 Ohms", "0.47 MFD", "470 pF") or as a resistor is marked ("4k7", "2R2",
+// "470R", "10M"): a number (ReadNumber's rule), then an optional multiplier R,
+// K, M (mega, in either case) or MEG, then an optional "Ohm"/"Ohms"/"Ω"; or a
+// number and one of pF, nF, MFD, uF, µF. Throws a type mismatch (13) for any
+// other text ("abc", "1.2.3", "Ohms").
+double SpecifiedValue(const QString &text, const QLocale &locale = QLocale());
 
 // The row text of a value: "910.0 Ohms ", "100.0 MFD " (with the trailing blank).
-QString StandardRowText(StandardPart part, double value, const QLocale &locale = QLocale::system());
+QString StandardRowText(StandardPart part, double value, const QLocale &locale = QLocale());
 
 // The query of the catalogue values within the range around the specified value.
 QString StandardRangeQuery(StandardPart part, double specified);

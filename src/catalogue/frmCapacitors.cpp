@@ -54,9 +54,9 @@ void frmCapacitors::HideCapacitorRows()
 bool frmCapacitors::ShowStandardCapacitors()
 {
     bool shown = false;
+    HideCapacitorRows();
     IgnoringErrors([&] {
         const double specified = SpecifiedValue(ui->txtCalculatedCapacitor->text());
-        HideCapacitorRows();
         if (!app().db.DbConnection)
             throw objectNotSet();
         const QList<StandardRow> rows = FindStandardRows(*app().db.DbConnection, StandardPart::Capacitor, specified);

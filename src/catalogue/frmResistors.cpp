@@ -262,9 +262,10 @@ void frmResistors::HideResistorRows()
 
 void frmResistors::ShowStandardResistors()
 {
+    // The rows of an earlier search go first: a value that cannot be read shows none.
+    HideResistorRows();
     IgnoringErrors([this] {
         const double specified = SpecifiedValue(ui->txtCalculatedResistor->text());
-        HideResistorRows();
         m_rows.show(FindStandardRows(database(), StandardPart::Resistor, specified));
     });
 }

@@ -7,9 +7,9 @@
 #include <system_error>
 
 // Numbers are turned into text through an exact decimal form: the shortest digit
-// string that reads back as the same double (or float). Rounding works on those
-// digits, half away from zero, so 2.675 with "0.00" gives 2.68 as written and not
-// 2.67 as its binary neighbour would.
+// string that reads back as the same double (or float), taken to 15 significant
+// digits. Rounding works on those digits, half away from zero, so 2.675 with
+// "0.00" gives 2.68 as written and not 2.67 as its binary neighbour would.
 //
 // NaN and infinity have no sensible picture; FormatNumber, SqlNumber and
 // NumberText write them as empty text (never "nan" or "inf").
@@ -382,7 +382,10 @@ QString formatWith(double value, const QString &pattern, const Symbols &sym)
     if (texts.size() > 2 && !texts.at(2).isEmpty())
         zero = parseSection(texts.at(2));
 
-    const Decimal magnitude = decimalOf(std::fabs(value));
+    // First to 15 significant digits, the most a double promises: the sum that
+    // should be 186.5 and is held as 186.49999999999997 then rounds as 186.5.
+    Decimal magnitude = decimalOf(std::fabs(value));
+    roundDigits(magnitude, 15);
     bool isZero = false;
     QString text;
     if (value < 0) {
@@ -423,62 +426,158 @@ QString withoutTimeZone(const QString &format)
 
 } // namespace
 
-double ReadNumber(const QString &text)
+namespace {
+
+bool isDigit(QChar c)
 {
-    std::string s;
-    s.reserve(size_t(text.size()));
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
-            continue;
-        s.push_back(c.unicode() < 128 ? char(c.unicode()) : '\x7f');
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QChar singleChar(const QString &text)
+{
+    return text.size() == 1 ? text.at(0) : QChar();
+}
+
+// Reads the number at the start of `s` (white space already removed) and sets
+// *length to the characters it took; empty when no digit starts it or the value
+// is beyond the double range.
+//
+// The decimal point is "." or the locale's decimal separator, whichever of the
+// two the digits use; when both appear, the last one is the point and the other
+// one groups thousands ("1.234,5" in German, "1,234.5" in English). The locale's
+// group separator groups as well. A grouping mark counts only where thousands
+// are grouped: after a first group of one to three digits not starting with 0,
+// and followed by exactly three digits; anywhere else the number ends before it
+// ("1,5" in English reads 1, "0,012" in English reads 0). Blank group separators
+// (French) are white space and were dropped before.
+std::optional<double> scanNumber(const QString &s, const QLocale &locale, qsizetype *length)
+{
+    *length = 0;
+    const QChar localePoint = singleChar(locale.decimalPoint());
+    const QChar localeGroup = singleChar(locale.groupSeparator());
+    auto isMark = [&](QChar c) {
+        return c == QLatin1Char('.') || (!localePoint.isNull() && c == localePoint) || (!localeGroup.isNull() && c == localeGroup);
+    };
+
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+        negative = s[i] == QLatin1Char('-');
+        ++i;
     }
 
-    auto isDigit = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
+    // Which character is the decimal point: look at the run of digits and marks.
+    qsizetype runEnd = i;
+    bool hasDot = false;
+    bool hasLocalePoint = false;
+    QChar lastPointLike;
+    while (runEnd < s.size() && (isDigit(s[runEnd]) || isMark(s[runEnd]))) {
+        const QChar c = s[runEnd];
+        if (c == QLatin1Char('.') || c == localePoint) {
+            hasDot = hasDot || c == QLatin1Char('.');
+            hasLocalePoint = hasLocalePoint || c == localePoint;
+            lastPointLike = c;
+        }
+        ++runEnd;
     }
+    QChar point = QLatin1Char('.');
+    if (hasDot && hasLocalePoint)
+        point = lastPointLike;
+    else if (hasLocalePoint)
+        point = localePoint;
+
     std::string number;
     size_t mantissaDigits = 0;
-    while (isDigit(i)) {
-        number.push_back(s[i++]);
-        ++mantissaDigits;
+    qsizetype groupDigits = 0;  // digits since the start or the last grouping mark
+    bool grouped = false;
+    auto digitsFollow = [&](qsizetype from) {
+        for (qsizetype k = from; k < from + 3; ++k)
+            if (k >= s.size() || !isDigit(s[k]))
+                return false;
+        return from + 3 >= s.size() || !isDigit(s[from + 3]);
+    };
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (isDigit(c)) {
+            number.push_back(char(c.unicode()));
+            ++mantissaDigits;
+            ++groupDigits;
+            ++i;
+        } else if (c != point && isMark(c)) {
+            const bool firstGroupOk = !grouped && groupDigits >= 1 && groupDigits <= 3 && number.front() != '0';
+            const bool laterGroupOk = grouped && groupDigits == 3;
+            if (!(firstGroupOk || laterGroupOk) || !digitsFollow(i + 1))
+                break;
+            grouped = true;
+            groupDigits = 0;
+            ++i;
+        } else {
+            break;
+        }
     }
-    if (i < s.size() && s[i] == '.') {
+    if (i < s.size() && s[i] == point) {
         ++i;
         std::string fraction;
-        while (isDigit(i))
-            fraction.push_back(s[i++]);
+        while (i < s.size() && isDigit(s[i]))
+            fraction.push_back(char(s[i++].unicode()));
         mantissaDigits += fraction.size();
         if (!fraction.empty())
             number += '.' + fraction;
     }
     if (mantissaDigits == 0)
-        return 0.0;
+        return std::nullopt;
     if (number.front() == '.')
         number.insert(0, 1, '0');
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        size_t j = i + 1;
+    if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
         std::string exponent = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
-            if (s[j] == '-')
+        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) {
+            if (s[j] == QLatin1Char('-'))
                 exponent.push_back('-');
             ++j;
         }
-        if (isDigit(j)) {
-            while (isDigit(j))
-                exponent.push_back(s[j++]);
+        if (j < s.size() && isDigit(s[j])) {
+            while (j < s.size() && isDigit(s[j]))
+                exponent.push_back(char(s[j++].unicode()));
             number += exponent;
+            i = j;
         }
     }
 
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec != std::errc() || !std::isfinite(value))
-        return 0.0;
+        return std::nullopt;
+    *length = i;
     return negative ? -value : value;
+}
+
+QString withoutWhiteSpace(const QString &text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            s += c;
+    return s;
+}
+
+}  // namespace
+
+double ReadNumber(const QString &text, const QLocale &locale)
+{
+    qsizetype length = 0;
+    return scanNumber(withoutWhiteSpace(text), locale, &length).value_or(0.0);
+}
+
+std::optional<double> ReadLeadingNumber(const QString &text, QString *rest, const QLocale &locale)
+{
+    const QString s = withoutWhiteSpace(text);
+    qsizetype length = 0;
+    const std::optional<double> value = scanNumber(s, locale, &length);
+    if (rest)
+        *rest = value ? s.mid(length) : s;
+    return value;
 }
 
 QVariant StripToNumber(const QVariant &value, bool nullIfEmpty)
@@ -507,7 +606,10 @@ QString NumberText(float value, const QLocale &locale)
 
 QString FormatNumber(double value, const QString &pattern, const QLocale &locale)
 {
-    return formatWith(value, pattern, Symbols{locale.decimalPoint(), locale.groupSeparator(), true});
+    // "." always reads back as a decimal point, so a locale that groups with it
+    // writes its numbers ungrouped: "1500 Ohms", never "1.500 Ohms".
+    const QString group = locale.groupSeparator();
+    return formatWith(value, pattern, Symbols{locale.decimalPoint(), group, group != QLatin1String(".")});
 }
 
 QString SqlNumber(double value, const QString &pattern)

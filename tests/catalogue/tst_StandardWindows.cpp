@@ -65,6 +65,7 @@ private slots:
 
     void cleanup()
     {
+        QLocale::setDefault(QLocale::system());
         delete m_folder;
         m_folder = nullptr;
     }
@@ -118,6 +119,24 @@ private slots:
         QTest::newRow("two points") << "1.2.3" << -1.0;
         QTest::newRow("no digits") << "Ohms" << -1.0;
         QTest::newRow("too long for a number") << QString(400, QLatin1Char('9')) << -1.0;
+        // The usual ways of writing a resistance.
+        QTest::newRow("4k7") << "4k7" << 4700.0;
+        QTest::newRow("4.7k") << "4.7k" << 4700.0;
+        QTest::newRow("4K7") << "4K7" << 4700.0;
+        QTest::newRow("10M") << "10M" << 10000000.0;
+        QTest::newRow("1M5") << "1M5" << 1500000.0;
+        QTest::newRow("2R2") << "2R2" << 2.2;
+        QTest::newRow("R47") << "R47" << 0.47;
+        QTest::newRow("470R") << "470R" << 470.0;
+        QTest::newRow("2.2 K Ohms") << "2.2 K Ohms" << 2200.0;
+        QTest::newRow("kilohm sign") << QString::fromUtf8("4.7 k\u03A9") << 4700.0;
+        QTest::newRow("10 meg") << "10 meg" << 10000000.0;
+        QTest::newRow("one ohm word") << "100 ohm" << 100.0;
+        QTest::newRow("nanofarads") << "47 nF" << 0.047;
+        QTest::newRow("letters") << "abc" << -1.0;
+        QTest::newRow("unknown unit") << "12 Watts" << -1.0;
+        QTest::newRow("two multipliers") << "4k7k" << -1.0;
+        QTest::newRow("code beyond range") << QString(400, QLatin1Char('9')) + QStringLiteral("K1") << -1.0;
     }
 
     void specifiedValue()
@@ -125,8 +144,52 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         double read = -1;
-        IgnoringErrors([&] { read = SpecifiedValue(text); });
+        IgnoringErrors([&] { read = SpecifiedValue(text, QLocale::c()); });
         QCOMPARE(read, value);
+    }
+
+    // The texts the calculators write, in the locale they write them.
+    void specifiedValueInLocales_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::newRow("de kilohms") << "4,3 K Ohms" << "de_DE" << 4300.0;
+        QTest::newRow("de megohms") << "2,2 M Ohms" << "de_DE" << 2200000.0;
+        QTest::newRow("de microfarads") << "0,47 MFD" << "de_DE" << 0.47;
+        QTest::newRow("de whole ohms") << "1500 Ohms" << "de_DE" << 1500.0;
+        QTest::newRow("de marking") << "4k7" << "de_DE" << 4700.0;
+        QTest::newRow("de typed with a point") << "4.7 K Ohms" << "de_DE" << 4700.0;
+        QTest::newRow("fr grouped by a blank") << QString::fromUtf8("1\u202F200 Ohms") << "fr_FR" << 1200.0;
+        QTest::newRow("fr microfarads") << "0,47 MFD" << "fr_FR" << 0.47;
+        QTest::newRow("en grouped row") << "4,300.0 Ohms " << "en_US" << 4300.0;
+        QTest::newRow("en picofarads") << "1,500 pF" << "en_US" << 0.0015;
+    }
+
+    void specifiedValueInLocales()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        double read = -1;
+        IgnoringErrors([&] { read = SpecifiedValue(text, QLocale(locale)); });
+        QCOMPARE(read, value);
+    }
+
+    // A German desktop: the texts the calculators write are searched as the values they mean.
+    void windowsInGerman()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        frmResistors resistors;
+        resistors.setSpecifiedValue(QStringLiteral("4,3 K Ohms"));
+        resistors.ShowStandardResistors();
+        QCOMPARE(rowTexts(&resistors, QStringLiteral("txtResistor")), QStringList({"3900,0 Ohms ", "4300,0 Ohms ", "4700,0 Ohms "}));
+
+        frmCapacitors capacitors;
+        capacitors.setSpecifiedValue(QStringLiteral("0,47 MFD"));
+        QVERIFY(capacitors.ShowStandardCapacitors());
+        QCOMPARE(rowTexts(&capacitors, QStringLiteral("txtCapacitor")), QStringList({"0,5 MFD "}));
+        QCOMPARE(rowBands(&capacitors, QStringLiteral("fraCapacitor")), QStringList({"Yellow Violet Silver"}));
     }
 
     void nearestNine()
@@ -273,6 +336,49 @@ private slots:
         field->setText(QStringLiteral("0"));
         QTest::mouseClick(show, Qt::LeftButton);
         QVERIFY(rowTexts(window, QStringLiteral("txtResistor")).isEmpty());
+
+        window->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
+        QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
+    }
+
+    // Typed from the Tools menu: the usual ways of writing a resistance, and an
+    // entry that cannot be read, each after a search that showed rows.
+    void resistorsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rows");
+        const QString kilo47 = QStringLiteral("4,300.0 Ohms |4,700.0 Ohms |5,100.0 Ohms ");
+        QTest::newRow("4k7") << "4k7" << kilo47;
+        QTest::newRow("4.7k") << "4.7k" << kilo47;
+        QTest::newRow("4K7") << "4K7" << kilo47;
+        QTest::newRow("2.2 K Ohms") << "2.2 K Ohms" << "2,000.0 Ohms |2,200.0 Ohms |2,400.0 Ohms ";
+        QTest::newRow("10M") << "10M" << "9,100,000.0 Ohms |10,000,000.0 Ohms ";
+        QTest::newRow("470R") << "470R" << "430.0 Ohms |470.0 Ohms |510.0 Ohms ";
+        QTest::newRow("2R2") << "2R2" << "2.0 Ohms |2.2 Ohms |2.4 Ohms ";
+        QTest::newRow("letters clear the rows") << "abc" << "";
+        QTest::newRow("two points clear the rows") << "1.2.3" << "";
+        QTest::newRow("an unknown unit clears the rows") << "4.7 K xyz" << "";
+    }
+
+    void resistorsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, rows);
+        QLocale::setDefault(QLocale::c());
+        OpenStandardResistorsForEntry();
+        auto *window = qobject_cast<frmResistors *>(FormWindow::loadedWindows().value(0));
+        QVERIFY(window);
+        auto *field = window->findChild<QLineEdit *>(QStringLiteral("txtCalculatedResistor"));
+        auto *show = window->findChild<QPushButton *>(QStringLiteral("cmdShow"));
+        QTest::keyClicks(field, QStringLiteral("1000"));
+        QTest::mouseClick(show, Qt::LeftButton);
+        QCOMPARE(rowTexts(window, QStringLiteral("txtResistor")).size(), 3);
+
+        field->clear();
+        QTest::keyClicks(field, text);
+        QTest::mouseClick(show, Qt::LeftButton);
+        QCOMPARE(rowTexts(window, QStringLiteral("txtResistor")), split(rows));
+        QCOMPARE(rowBands(window, QStringLiteral("fraResistor")).size(), split(rows).size());
 
         window->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
         QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());

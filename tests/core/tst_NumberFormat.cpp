@@ -18,8 +18,12 @@ private slots:
     void patterns();
     void numberText_data();
     void numberText();
+    void decimalHalves_data();
+    void decimalHalves();
     void readNumber_data();
     void readNumber();
+    void readNumberInLocales_data();
+    void readNumberInLocales();
     void stripToNumber_data();
     void stripToNumber();
     void dates_data();
@@ -125,10 +129,13 @@ void tst_NumberFormat::patterns_data()
     row("quoted semicolon", 3, "0\" a;b\"", en, "3 a;b", "3 a;b");
     row("plain literal", 3, "0.0 V", en, "3.0 V", "3.0 V");
 
-    // Locale separators for display only.
-    row("german grouped", 1000.5, "#,##0.0", de, "1.000,5", "1000.5");
-    row("german standard", 1234567.891, "standard", de, "1.234.567,89", "1234567.89");
-    row("german whole keeps point", 1000, "#,##0.#", de, "1.000,", "1000.");
+    // Locale separators for display only. German groups with ".", which reads
+    // back as a decimal point, so German numbers are written ungrouped.
+    row("german ungrouped", 1000.5, "#,##0.0", de, "1000,5", "1000.5");
+    row("german standard", 1234567.891, "standard", de, "1234567,89", "1234567.89");
+    row("german whole keeps point", 1000, "#,##0.#", de, "1000,", "1000.");
+    row("german whole ungrouped", 1500, "#,##0", de, "1500", "1500");
+    row("french groups with a blank", 1234567.5, "#,##0.0", "fr_FR", "1\u202F234\u202F567,5", "1234567.5");
     row("german percent", 0.0628, "#0.00%;-#0.00%", de, "6,28%", "6.28%");
     row("german scientific", 1500, "scientific", de, "1,50E+03", "1.50E+03");
     row("no pattern", 1234.5, "", de, "1234,5", "1234.5");
@@ -209,6 +216,36 @@ void tst_NumberFormat::numberText()
     QCOMPARE(single ? NumberText(static_cast<float>(value), loc) : NumberText(value, loc), expected);
 }
 
+// Halves that the binary fraction misses: the value is taken to 15 significant
+// digits first, then rounded half away from zero.
+void tst_NumberFormat::decimalHalves_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("pattern");  // empty: NumberText
+    QTest::addColumn<QString>("expected");
+
+    const double ledOhms = (20 - 1.35) / 0.1;  // held as 186.49999999999997
+    QTest::newRow("0.125 exact") << 0.125 << "0.00" << "0.13";
+    QTest::newRow("-0.125 exact") << -0.125 << "0.00" << "-0.13";
+    QTest::newRow("1.005") << 1.005 << "0.00" << "1.01";
+    QTest::newRow("2.675") << 2.675 << "0.00" << "2.68";
+    QTest::newRow("186.5 from (20 - 1.35) / 0.1") << ledOhms << "#,##0" << "187";
+    QTest::newRow("186.5 with a unit") << ledOhms << "#,##0\" Ohms\"" << "187 Ohms";
+    QTest::newRow("-186.5 from the sum") << -ledOhms << "#,##0;-#,##0" << "-187";
+    QTest::newRow("186.5 as NumberText") << ledOhms << "" << "186.5";
+    QTest::newRow("NumberText half at the 16th digit") << 1.000000000000005 << "" << "1.00000000000001";
+    QTest::newRow("NumberText below half at the 16th digit") << 1.0000000000000049 << "" << "1";
+}
+
+void tst_NumberFormat::decimalHalves()
+{
+    QFETCH(double, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    const QLocale c = QLocale::c();
+    QCOMPARE(pattern.isEmpty() ? NumberText(value, c) : FormatNumber(value, pattern, c), expected);
+}
+
 void tst_NumberFormat::readNumber_data()
 {
     QTest::addColumn<QString>("text");
@@ -241,9 +278,55 @@ void tst_NumberFormat::readNumber()
     QFETCH(QString, text);
     QFETCH(double, expected);
 
-    const double value = ReadNumber(text);
+    const double value = ReadNumber(text, QLocale::c());
     QVERIFY(std::isfinite(value));
     QCOMPARE(value, expected);
+}
+
+// The decimal point is "." or the locale's own; grouping marks count only
+// between thousands.
+void tst_NumberFormat::readNumberInLocales_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("expected");
+
+    const QString de = QStringLiteral("de_DE");
+    const QString fr = QStringLiteral("fr_FR");
+    const QString en = QStringLiteral("en_US");
+    const QString c = QStringLiteral("C");
+    QTest::newRow("de comma") << "0,012" << de << 0.012;
+    QTest::newRow("de comma half") << "5,5" << de << 5.5;
+    QTest::newRow("de point still a point") << "5.5" << de << 5.5;
+    QTest::newRow("de lone point with three digits") << "1.234" << de << 1.234;
+    QTest::newRow("de grouped with a decimal") << "1.234.567,5" << de << 1234567.5;
+    QTest::newRow("de english writing") << "1,234.5" << de << 1234.5;
+    QTest::newRow("de unit after") << "4,3 K Ohms" << de << 4.3;
+    QTest::newRow("de negative") << "-0,5" << de << -0.5;
+    QTest::newRow("de exponent") << "1,5E+16" << de << 1.5e16;
+    QTest::newRow("de second comma ends") << "1,2,3" << de << 1.2;
+    QTest::newRow("fr narrow blank groups") << QString::fromUtf8("1\u202F234,5") << fr << 1234.5;
+    QTest::newRow("fr no-break blank groups") << QString::fromUtf8("1\u00A0234,5") << fr << 1234.5;
+    QTest::newRow("fr comma") << "0,47 MFD" << fr << 0.47;
+    QTest::newRow("fr point") << "2.5" << fr << 2.5;
+    QTest::newRow("en grouped") << "1,500 Ohms" << en << 1500.0;
+    QTest::newRow("en grouped with a point") << "1,234,567.5" << en << 1234567.5;
+    QTest::newRow("en grouped whole keeps point") << "1,000." << en << 1000.0;
+    QTest::newRow("en comma not a point") << "5,5" << en << 5.0;
+    QTest::newRow("en leading zero is no group") << "0,012" << en << 0.0;
+    QTest::newRow("en four digits after a mark") << "1,2345" << en << 1.0;
+    QTest::newRow("en group of four before a mark") << "1234,567" << en << 1234.0;
+    QTest::newRow("en short later group") << "1,234,56" << en << 1234.0;
+    QTest::newRow("C grouped") << "1,500" << c << 1500.0;
+    QTest::newRow("C point") << "2.675" << c << 2.675;
+}
+
+void tst_NumberFormat::readNumberInLocales()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, locale);
+    QFETCH(double, expected);
+    QCOMPARE(ReadNumber(text, QLocale(locale)), expected);
 }
 
 void tst_NumberFormat::stripToNumber_data()
