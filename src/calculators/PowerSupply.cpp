@@ -5,7 +5,6 @@
 #include "core/NumberFormat.h"
 #include "core/ProgramValues.h"
 
-#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -165,17 +164,13 @@ QString LoadMilliampsText(const QString &ampsText)
     const QString text = ampsText.trimmed();
     if (text.isEmpty())
         return {};
-    // The point is the decimal separator, as everywhere in the program's entries;
-    // the locale's own separator is accepted too.
-    QLocale plain = QLocale::c();
-    plain.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    double amps = plain.toDouble(text, &ok);
-    if (!ok)
-        amps = QLocale().toDouble(text, &ok);
-    if (!ok || !std::isfinite(amps))
+    // The whole text must be one number, read as every entry is ("." or the
+    // locale's decimal separator).
+    QString rest;
+    const std::optional<double> amps = ReadLeadingNumber(text, &rest);
+    if (!amps || !rest.isEmpty())
         return {};
-    const double milliamps = amps * 1000;
+    const double milliamps = *amps * 1000;
     return std::isfinite(milliamps) ? NumberText(milliamps) : QString();
 }
 
