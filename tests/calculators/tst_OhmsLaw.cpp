@@ -46,6 +46,8 @@ class tst_OhmsLaw : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
     void solve_data()
     {
         QTest::addColumn<QString>("inputs");
@@ -133,6 +135,47 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QTRY_COMPARE(statusText(menu), QStringLiteral("Select a Function"));
         QTRY_VERIFY(FormWindow::loadedWindows().size() == 1);
+    }
+
+    // A German desktop: results are written with a decimal comma, and what the
+    // window wrote reads back as the same value when typed in again.
+    void germanDecimalComma()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        menu->findChild<QAction *>(QStringLiteral("mnuExecute_2"))->trigger();
+        auto *ohms = qobject_cast<frmOhms *>(FormWindow::loadedWindows().last());
+        QVERIFY(ohms);
+        auto field = [&](const char *name) { return ohms->findChild<QLineEdit *>(QLatin1String(name)); };
+        auto *calculate = ohms->findChild<QPushButton *>(QStringLiteral("cmdCalculate"));
+        auto *reset = ohms->findChild<QPushButton *>(QStringLiteral("cmdReset"));
+
+        QTest::keyClicks(field("txtResistance"), QStringLiteral("1000"));
+        QTest::keyClicks(field("txtVoltage"), QStringLiteral("12"));
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        const QString current = field("txtCurrent_0")->text();
+        QCOMPARE(current, QStringLiteral("0,012"));
+        QCOMPARE(field("txtPower_0")->text(), QStringLiteral("0,144"));
+
+        QTest::mouseClick(reset, Qt::LeftButton);
+        QTest::keyClicks(field("txtCurrent_0"), current);
+        QTest::keyClicks(field("txtVoltage"), QStringLiteral("5,5"));
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(field("txtResistance")->text(), QStringLiteral("458,333333333333"));
+        QCOMPARE(field("txtPower_0")->text(), QStringLiteral("0,066"));
+        QCOMPARE(field("txtCapacitorVoltage")->text(), QStringLiteral("7"));
+
+        // "." is a decimal point in any locale.
+        QTest::mouseClick(reset, Qt::LeftButton);
+        QTest::keyClicks(field("txtCurrent_0"), QStringLiteral("0.5"));
+        QTest::keyClicks(field("txtResistance"), QStringLiteral("10"));
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(field("txtVoltage")->text(), QStringLiteral("5"));
+
+        QLocale::setDefault(QLocale::system());
+        ohms->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
+        QTRY_VERIFY(menu->isVisible());
     }
 
     void openedFromTheFileMenuToo()
