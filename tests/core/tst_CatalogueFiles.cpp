@@ -332,8 +332,13 @@ private slots:
         const QString old = QDir(dir.path()).filePath(QStringLiteral("Resistors.tsv"));
         writeBytes(old, "old");
         QVERIFY(QFile::setPermissions(old, OwnerAndGroupRead | QFileDevice::ReadOther));
+        // Someone who opened it while others could read it...
+        QFile reader(old);
+        QVERIFY(reader.open(QIODevice::ReadOnly));
 
         DumpCatalogue(*folder.open(), dir.path());
+        // ...reads the old text, never the new dump.
+        QCOMPARE(reader.readAll(), QByteArray("old"));
         const QStringList files = entriesOf(dir.path());
         QVERIFY(files.contains(QStringLiteral("schema.sql")));
         QVERIFY(files.contains(QStringLiteral("INIFile.tsv")));
