@@ -5,7 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 namespace kv {
 
@@ -48,6 +56,11 @@ QString unescapeField(const QString &text)
     return out;
 }
 
+constexpr long Overflow = 6;
+constexpr long PathFileAccessError = 75;
+constexpr long PathNotFound = 76;
+constexpr long DatabaseExists = 3204;
+
 QString readFile(const QString &path)
 {
     QFile file(path);
@@ -56,12 +69,118 @@ QString readFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-void writeFile(const QString &path, const QString &text)
+// A new file beside `target`, built completely before it takes the target's
+// place with one rename: whoever looks at the target sees the old file or the
+// new one, never half of one. Removed again (with its journal) unless placed.
+class SiblingFile
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
-        throw AppError(75, QStringLiteral("Path/File access error: %1").arg(path));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+public:
+    explicit SiblingFile(const QString &target) : m_target(target)
+    {
+        const QFileInfo info(target);
+        do {
+            m_path = info.dir().filePath(QStringLiteral(".%1.%2.tmp")
+                                             .arg(info.fileName())
+                                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        } while (QFileInfo::exists(m_path));
+    }
+
+    ~SiblingFile()
+    {
+        if (!m_placed) {
+            QFile::remove(m_path);
+            QFile::remove(m_path + QStringLiteral("-journal"));
+        }
+    }
+
+    SiblingFile(const SiblingFile &) = delete;
+    SiblingFile &operator=(const SiblingFile &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // Renames the file onto the target; with `replace` false only while there is
+    // no target yet.
+    void place(bool replace)
+    {
+        if (!replace && QFileInfo::exists(m_target))
+            throw AppError(DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(m_target));
+        // rename() replaces the target in one step; QFile::rename() never replaces.
+        const bool renamed = replace ? std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) == 0
+                                     : QFile::rename(m_path, m_target);
+        if (!renamed)
+            throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be written.").arg(m_target));
+        m_placed = true;
+    }
+
+private:
+    QString m_target;
+    QString m_path;
+    bool m_placed = false;
+};
+
+// Drops the engine's shared connections when it leaves scope, so that no
+// connection stays open on a file that is renamed or removed.
+struct ReleaseConnections
+{
+    ReleaseConnections() = default;
+    ReleaseConnections(const ReleaseConnections &) = delete;
+    ReleaseConnections &operator=(const ReleaseConnections &) = delete;
+    ~ReleaseConnections() { Connection::releaseSharedConnections(); }
+};
+
+// Writes a file readable and writable by its owner only, from its creation on.
+void writePrivateFile(const QString &path, const QString &text)
+{
+    SiblingFile written(path);
+    QFile file(written.path());
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.flush())
+        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(path));
+    file.close();
+    written.place(true);
+}
+
+std::shared_ptr<Connection> openFile(const QString &path, const QString &password)
+{
+    return Connection::openDatabase(path, false, false, QStringLiteral(";PWD=") + quoteConnectionValue(password) + QLatin1Char(';'));
+}
+
+bool markedReadOnly(const QFileInfo &info)
+{
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+// A file that is replaced must be writable, and so must its folder. A file or
+// folder without any write permission counts as read-only for every user.
+void requireReplaceable(const QString &path)
+{
+    const QFileInfo file(path);
+    if (markedReadOnly(file))
+        throw AppError(PathFileAccessError, QStringLiteral("'%1' is read-only; nothing was changed.").arg(path));
+    if (markedReadOnly(QFileInfo(file.absolutePath())))
+        throw AppError(PathFileAccessError,
+                       QStringLiteral("The folder '%1' is read-only, so '%2' cannot be replaced; nothing was changed.")
+                           .arg(file.absolutePath(), file.fileName()));
+}
+
+// Copies an open database file with its permissions, inside a read transaction
+// so that no other writer is half-way through a change.
+void copyDatabaseFile(Connection &db, const QString &path, const QString &copy)
+{
+    db.beginTransaction();
+    db.queryNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const bool copied = QFile::copy(path, copy) && QFile::setPermissions(copy, QFile::permissions(path));
+    db.commit();
+    if (!copied)
+        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be copied to '%2'.").arg(path, copy));
+}
+
+void requireFolder(const QString &dataFolder)
+{
+    if (!QFileInfo(dataFolder).isDir())
+        throw AppError(PathNotFound, QStringLiteral("Path not found: the folder '%1' does not exist.").arg(dataFolder));
 }
 
 QString quoteName(const QString &name)
@@ -69,37 +188,131 @@ QString quoteName(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// The value a seed field stands for in a column of the given type.
-QVariant seedValue(const QString &text, FieldType type, const QString &where)
+// The value a seed field stands for in a column of the given type. A value the
+// column cannot hold is an error that says why.
+QVariant seedValue(const QString &text, FieldType type)
 {
     if (text.isEmpty())
         return {};
-    bool ok = true;
-    QVariant value;
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression decimalNumber(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression plainDate(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    bool ok = false;
     switch (type) {
     case FieldType::Boolean:
         if (text == QLatin1String("1") || text == QLatin1String("-1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            value = true;
-        else if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            value = false;
-        else
-            ok = false;
-        break;
+            return true;
+        if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        throw AppError(err::TypeMismatch, QStringLiteral("'%1' is not a Boolean (1 or 0)").arg(text));
     case FieldType::Integer:
-    case FieldType::Long: value = text.toLongLong(&ok); break;
+    case FieldType::Long: {
+        const bool small = type == FieldType::Integer;
+        const qint64 low = small ? -32768 : qint64(INT32_MIN);
+        const qint64 high = small ? 32767 : qint64(INT32_MAX);
+        if (!wholeNumber.match(text).hasMatch())
+            throw AppError(err::TypeMismatch, QStringLiteral("'%1' is not a whole number").arg(text));
+        const qint64 value = text.toLongLong(&ok);
+        if (!ok || value < low || value > high)
+            throw AppError(Overflow, QStringLiteral("%1 is outside the range of a %2-bit whole number (%3 to %4)")
+                                         .arg(text).arg(small ? 16 : 32).arg(low).arg(high));
+        return value;
+    }
     case FieldType::Single:
-    case FieldType::Double: value = QLocale::c().toDouble(text, &ok); break;
+    case FieldType::Double: {
+        // Only plain decimal numbers: "inf" and "nan" are not numbers a column can hold.
+        if (!decimalNumber.match(text).hasMatch())
+            throw AppError(err::TypeMismatch, QStringLiteral("'%1' is not a finite decimal number").arg(text));
+        const double value = QLocale::c().toDouble(text, &ok);
+        const double limit = type == FieldType::Single ? double(FLT_MAX) : DBL_MAX;
+        if (!ok || !std::isfinite(value) || std::fabs(value) > limit)
+            throw AppError(Overflow, QStringLiteral("%1 is outside the range of a %2 number")
+                                         .arg(text, type == FieldType::Single ? QStringLiteral("single-precision")
+                                                                              : QStringLiteral("double-precision")));
+        return value;
+    }
     case FieldType::Date: {
         const QDate date = QDate::fromString(text, Qt::ISODate);
-        ok = date.isValid();
-        value = date;
-        break;
+        if (!plainDate.match(text).hasMatch() || !date.isValid())
+            throw AppError(err::TypeMismatch, QStringLiteral("'%1' is not a date written YYYY-MM-DD").arg(text));
+        return date;
     }
-    default: value = unescapeField(text); break;
+    default:
+        return unescapeField(text);
     }
-    if (!ok)
-        throw AppError(err::TypeMismatch, QStringLiteral("Type mismatch: '%1' at %2").arg(text, where));
-    return value;
+}
+
+// "<file> line <n>, column <c> (<name>)": where a seed error is.
+QString seedPlace(const QString &path, qsizetype line, qsizetype column, const QString &name = {})
+{
+    QString place = QStringLiteral("%1 line %2, column %3").arg(path).arg(line).arg(column);
+    if (!name.isEmpty())
+        place += QStringLiteral(" (%1)").arg(name);
+    return place;
+}
+
+// The lines of a seed file without their line ends (LF or CR LF). The file must
+// be UTF-8 and may not hold a carriage return anywhere else.
+QStringList readSeedLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(err::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    const QList<QByteArray> rawLines = file.readAll().split('\n');
+    QStringList lines;
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
+        QByteArray raw = rawLines[i];
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = utf8(raw);
+        if (utf8.hasError()) {
+            // Decode again byte by byte to find where the bad sequence starts.
+            QStringDecoder stepwise(QStringDecoder::Utf8);
+            QString good;
+            for (const char byte : std::as_const(raw)) {
+                const QString decoded = stepwise(QByteArrayView(&byte, 1));
+                if (stepwise.hasError())
+                    break;
+                good += decoded;
+            }
+            throw AppError(err::InvalidCall, QStringLiteral("%1, character %2: the text is not valid UTF-8")
+                                                 .arg(seedPlace(path, i + 1, good.count(QLatin1Char('\t')) + 1))
+                                                 .arg(good.size() + 1));
+        }
+        if (const qsizetype cr = line.indexOf(QLatin1Char('\r')); cr >= 0)
+            throw AppError(err::InvalidCall, QStringLiteral("%1, character %2: a carriage return without a line feed; "
+                                                            "lines must end with LF or CR LF")
+                                                 .arg(seedPlace(path, i + 1, line.left(cr).count(QLatin1Char('\t')) + 1))
+                                                 .arg(cr + 1));
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The table files of a seed folder, by table name. Every .tsv file must name a
+// table exactly: a name that differs only in case, or names no table, is an error.
+QMap<QString, QString> tableFiles(const QDir &folder, const QStringList &tables)
+{
+    QMap<QString, QString> files;
+    for (const QString &name : folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
+        const QString table = name.chopped(4);
+        if (name.endsWith(QLatin1String(".tsv")) && tables.contains(table)) {
+            files.insert(table, folder.filePath(name));
+            continue;
+        }
+        for (const QString &known : tables)
+            if (known.compare(table, Qt::CaseInsensitive) == 0)
+                throw AppError(err::FileNotFound, QStringLiteral("%1 differs from the table name %2 only in case; name it %2.tsv")
+                                                      .arg(folder.filePath(name), known));
+        throw AppError(err::FileNotFound, QStringLiteral("%1 names no table of the database").arg(folder.filePath(name)));
+    }
+    if (files.isEmpty())
+        throw AppError(err::FileNotFound, QStringLiteral("The folder '%1' holds no table files (<Table>.tsv); nothing was loaded.")
+                                              .arg(folder.path()));
+    return files;
 }
 
 }  // namespace
@@ -123,45 +336,50 @@ QString SeedText(const QVariant &value, FieldType type)
 
 void CreateCatalogue(const QString &databaseFile, const QString &password, const QString &dataFolder)
 {
+    if (QFileInfo::exists(databaseFile))
+        throw AppError(DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(databaseFile));
+    requireFolder(QFileInfo(databaseFile).absolutePath());
+    requireFolder(dataFolder);
     const QString schema = readFile(QDir(dataFolder).filePath(QStringLiteral("schema.sql")));
-    Connection::createDatabase(databaseFile, password);
-    auto db = Connection::openDatabase(databaseFile, true, false, QStringLiteral(";PWD=") + quoteConnectionValue(password) + QLatin1Char(';'));
-    db->beginTransaction();
-    try {
+    SiblingFile created(databaseFile);
+    ReleaseConnections release;
+    Connection::createDatabase(created.path(), password);
+    {
+        auto db = openFile(created.path(), password);
+        db->beginTransaction();
         db->executeNative(schema);
         LoadCatalogue(*db, dataFolder);
         db->commit();
-    } catch (...) {
-        db->rollback();
-        throw;
     }
+    Connection::releaseSharedConnections();
+    created.place(false);
 }
 
 long LoadCatalogue(Connection &db, const QString &dataFolder)
 {
+    requireFolder(dataFolder);
     long loaded = 0;
-    const QDir folder(dataFolder);
-    for (const QString &table : db.tableNames()) {
-        const QString path = folder.filePath(table + QStringLiteral(".tsv"));
-        if (!QFileInfo::exists(path))
+    const QStringList tables = db.tableNames();
+    const QMap<QString, QString> files = tableFiles(QDir(dataFolder), tables);
+    for (const QString &table : tables) {
+        const QString path = files.value(table);
+        if (path.isEmpty())
             continue;
         const QVector<Column> tableColumns = db.tableColumns(table);
-        QStringList lines = readFile(path).split(QLatin1Char('\n'));
-        for (QString &line : lines)
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
+        QStringList lines = readSeedLines(path);
         if (lines.isEmpty())
             throw AppError(err::InvalidCall, QStringLiteral("%1 has no header line").arg(path));
         const QStringList header = lines.takeFirst().split(QLatin1Char('\t'));
         QVector<FieldType> types;
         QStringList names;
-        for (const QString &name : header) {
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            const QString &name = header[i];
             auto found = std::find_if(tableColumns.begin(), tableColumns.end(),
                                       [&](const Column &c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
             if (found == tableColumns.end())
-                throw itemNotFound(QStringLiteral("%1.%2").arg(table, name));
+                throw AppError(err::ItemNotFound, QStringLiteral("%1: the table %2 has no column '%3'").arg(seedPlace(path, 1, i + 1), table, name));
+            if (names.contains(quoteName(found->name)))
+                throw AppError(err::InvalidCall, QStringLiteral("%1: the column %2 is named twice in the header").arg(seedPlace(path, 1, i + 1), found->name));
             types << found->type;
             names << quoteName(found->name);
         }
@@ -170,30 +388,89 @@ long LoadCatalogue(Connection &db, const QString &dataFolder)
                                    .arg(quoteName(table), names.join(QStringLiteral(", ")),
                                         QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         for (qsizetype row = 0; row < lines.size(); ++row) {
+            const qsizetype line = row + 2;
             const QStringList fields = lines[row].split(QLatin1Char('\t'));
-            const QString where = QStringLiteral("%1 line %2").arg(QFileInfo(path).fileName()).arg(row + 2);
             if (fields.size() != header.size())
-                throw AppError(err::InvalidCall, QStringLiteral("%1 has %2 fields, the header %3").arg(where).arg(fields.size()).arg(header.size()));
+                throw AppError(err::InvalidCall, QStringLiteral("%1 line %2 has %3 fields, the header %4")
+                                                     .arg(path).arg(line).arg(fields.size()).arg(header.size()));
             QVariantList values;
-            for (qsizetype i = 0; i < fields.size(); ++i)
-                values << seedValue(fields[i], types[i], where);
-            db.executeNative(insert, values);
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                try {
+                    values << seedValue(fields[i], types[i]);
+                } catch (const AppError &e) {
+                    throw AppError(e.number(), seedPlace(path, line, i + 1, header[i]) + QStringLiteral(": ") + e.description());
+                }
+            }
+            try {
+                db.executeNative(insert, values);
+            } catch (const AppError &e) {
+                throw AppError(e.number(), QStringLiteral("%1 line %2: %3").arg(path).arg(line).arg(e.description()));
+            }
             ++loaded;
         }
     }
     return loaded;
 }
 
+long LoadCatalogueFile(const QString &databaseFile, const QString &password, const QString &dataFolder)
+{
+    requireFolder(dataFolder);
+    SiblingFile loaded(databaseFile);
+    ReleaseConnections release;
+    {
+        auto db = openFile(databaseFile, password);
+        requireReplaceable(databaseFile);
+        copyDatabaseFile(*db, databaseFile, loaded.path());
+    }
+    long rows = 0;
+    {
+        auto db = openFile(loaded.path(), password);
+        db->beginTransaction();
+        rows = LoadCatalogue(*db, dataFolder);
+        db->commit();
+    }
+    Connection::releaseSharedConnections();
+    loaded.place(true);
+    return rows;
+}
+
+void RekeyCatalogueFile(const QString &databaseFile, const QString &password, const QString &newPassword)
+{
+    SiblingFile rekeyed(databaseFile);
+    ReleaseConnections release;
+    {
+        auto db = openFile(databaseFile, password);  // proves the current password
+        requireReplaceable(databaseFile);
+        copyDatabaseFile(*db, databaseFile, rekeyed.path());
+    }
+    try {
+        Connection::rekeyDatabase(rekeyed.path(), password, newPassword);
+    } catch (const AppError &e) {
+        throw AppError(e.number(), QStringLiteral("The password of '%1' could not be changed (%2); nothing was changed.")
+                                       .arg(databaseFile, e.description()));
+    }
+    Connection::releaseSharedConnections();
+    // The engine does not report every failed re-key: the copy must open with the new password.
+    try {
+        openFile(rekeyed.path(), newPassword)->queryNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const AppError &e) {
+        throw AppError(e.number(), QStringLiteral("The password of '%1' could not be changed; nothing was changed.").arg(databaseFile));
+    }
+    Connection::releaseSharedConnections();
+    rekeyed.place(true);
+}
+
 bool DumpCatalogue(Connection &db, const QString &dataFolder)
 {
     bool secrets = false;
-    QDir().mkpath(dataFolder);
+    if (!QDir().mkpath(dataFolder))
+        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(dataFolder));
     const QDir folder(dataFolder);
     Recordset schema = db.queryNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
     QString schemaText;
     for (; !schema.eof(); schema.moveNext())
         schemaText += schema.field(0).toString() + QStringLiteral(";\n\n");
-    writeFile(folder.filePath(QStringLiteral("schema.sql")), schemaText);
+    writePrivateFile(folder.filePath(QStringLiteral("schema.sql")), schemaText);
     for (const QString &table : db.tableNames()) {
         Recordset rs = db.queryNative(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteName(table)));
         QString text;
@@ -201,7 +478,7 @@ bool DumpCatalogue(Connection &db, const QString &dataFolder)
         WriteRecordset(rs, out, false);
         out.flush();
         secrets = secrets || MaskSecrets(text) != text;
-        writeFile(folder.filePath(table + QStringLiteral(".tsv")), text);
+        writePrivateFile(folder.filePath(table + QStringLiteral(".tsv")), text);
     }
     return secrets;
 }

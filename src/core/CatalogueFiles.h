@@ -10,16 +10,29 @@
 
 namespace kv {
 
-// Creates a new database file keyed with `password` from the seed folder.
+// Creates a new database file keyed with `password` from the seed folder. The
+// database is built in a file beside it that takes its name only when complete,
+// so a failure leaves no file behind. An existing file is an error (3204).
 void CreateCatalogue(const QString &databaseFile, const QString &password, const QString &dataFolder);
 
-// Replaces the rows of every table that has a .tsv file in the folder. The
-// result is the number of rows loaded.
+// Replaces the rows of every table that has a .tsv file in the folder. Every
+// .tsv file must name a table exactly, and at least one must be there. Seed
+// errors name the file, line and column. The result is the number of rows loaded.
 long LoadCatalogue(Connection &db, const QString &dataFolder);
 
+// LoadCatalogue on a database file: the rows are loaded into a copy beside it,
+// which replaces the file (keeping its permissions) only when complete. A file or
+// folder that is read-only is an error, and nothing changes.
+long LoadCatalogueFile(const QString &databaseFile, const QString &password, const QString &dataFolder);
+
+// Changes the password of a database file the same way: a re-keyed copy that
+// opens with the new password replaces the file. Every failure is an error that
+// leaves the file as it was.
+void RekeyCatalogueFile(const QString &databaseFile, const QString &password, const QString &newPassword);
+
 // Writes schema.sql and one .tsv file per table into the folder, readable by
-// the owner only: a dump is a full copy, stored connections included. The result
-// is true when a stored password was written.
+// the owner only from their creation on: a dump is a full copy, stored
+// connections included. The result is true when a stored password was written.
 bool DumpCatalogue(Connection &db, const QString &dataFolder);
 
 // Writes a result as text: a header line of column names, then one line per

@@ -67,6 +67,9 @@ int OpenControlDatabase()
     controlStep([&] { p.MessageTitle = p.ProgramTitle + QStringLiteral(" - Initialization"); });
     controlStep([&] { file = LocalControlFile(); });
     controlStep([&] {
+        if (!QFileInfo(file).isFile())
+            throw AppError(err::ProviderFailure, QStringLiteral("The control database is missing: there is no %1.cfg (nor %1.mdb) in '%2'.")
+                                                     .arg(p.ProgramName, p.ProgramFolder));
         auto connection = std::make_shared<Connection>();
         connection->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Persist Security Info=False;")
                                         + QStringLiteral("Data Source=") + quoteConnectionValue(file) + QStringLiteral(";")

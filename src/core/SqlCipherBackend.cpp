@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -154,12 +155,37 @@ QString quoteName(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+constexpr long UnrecognizedFormat = 3343;
+
+// What is wrong with a file whose first page could not be read with the key:
+// told apart by what can be seen without the key.
+AppError unreadableFile(const QString &path, bool keyed)
+{
+    QFile file(path);
+    QByteArray header;
+    if (file.open(QIODevice::ReadOnly))
+        header = file.read(16);
+    if (keyed && header == QByteArray("SQLite format 3\0", 16))
+        return AppError(UnrecognizedFormat,
+                        QStringLiteral("'%1' is a plain database without encryption, not an encrypted control database.").arg(path));
+    // An encrypted file is made of whole pages of at least 512 bytes.
+    const qint64 size = file.size();
+    if (size < 512 || size % 512 != 0)
+        return AppError(UnrecognizedFormat,
+                        QStringLiteral("'%1' is not a database file (it is damaged or a file of another kind).").arg(path));
+    return AppError(err::NotAValidPassword,
+                    QStringLiteral("Not a valid password for '%1' (or the file is not a control database).").arg(path));
+}
+
 // One open database file.
 class LocalFile
 {
 public:
     LocalFile(const QString &path, const QString &password, int flags)
     {
+        // An empty file would open as a new empty database.
+        if (!(flags & SQLITE_OPEN_CREATE) && QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+            throw AppError(UnrecognizedFormat, QStringLiteral("'%1' is empty (0 bytes), not a control database.").arg(path));
         const QByteArray file = path.toUtf8();
         int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
@@ -176,7 +202,7 @@ public:
         rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message);
         sqlite3_free(message);
         if (rc != SQLITE_OK) {
-            AppError error = engineError(m_db, rc);
+            AppError error = (rc & 0xff) == SQLITE_NOTADB ? unreadableFile(path, !key.isEmpty()) : engineError(m_db, rc);
             sqlite3_close(m_db);
             m_db = nullptr;
             throw error;

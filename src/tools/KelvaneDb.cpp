@@ -51,6 +51,8 @@ QString readSecret(const char *prompt)
     }
     std::string line;
     std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')  // typed or piped with CR LF
+        line.pop_back();
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::fputs("\n", stderr);
@@ -79,16 +81,8 @@ int run(const QStringList &args)
         return 0;
     }
     if (command == QLatin1String("load") && args.size() == 3) {
-        auto db = openFile(args[1]);
-        db->beginTransaction();
-        try {
-            const long rows = kv::LoadCatalogue(*db, args[2]);
-            db->commit();
-            out << rows << " rows loaded\n";
-        } catch (...) {
-            db->rollback();
-            throw;
-        }
+        const long rows = kv::LoadCatalogueFile(QFileInfo(args[1]).absoluteFilePath(), kv::ConfiguredDbPassword(), args[2]);
+        out << rows << " rows loaded\n";
         return 0;
     }
     if (command == QLatin1String("rekey") && args.size() == 2) {
@@ -97,8 +91,7 @@ int run(const QStringList &args)
             std::fputs("kelvane-db: the new password is empty; nothing changed\n", stderr);
             return 1;
         }
-        openFile(args[1]);  // proves the current password first
-        kv::Connection::rekeyDatabase(QFileInfo(args[1]).absoluteFilePath(), kv::ConfiguredDbPassword(), fresh);
+        kv::RekeyCatalogueFile(QFileInfo(args[1]).absoluteFilePath(), kv::ConfiguredDbPassword(), fresh);
         std::fputs("Password changed. Set KELVANE_DB_PASSWORD (or the build default) to the new one.\n", stderr);
         return 0;
     }

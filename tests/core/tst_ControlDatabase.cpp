@@ -199,6 +199,23 @@ private slots:
         QCOMPARE(duplicateTests, 1);
         QVERIFY(folder.dialogs().shown.value(0).text.startsWith(QStringLiteral("Unexpected Error in OpenControlDatabase\nError: -2147467259;  ")));
         QCOMPARE(folder.endings, QList<int>{1});
+        // The message names the file that is missing, not the fallback name.
+        const QString text = folder.dialogs().shown.value(0).text;
+        QVERIFY2(text.contains(QStringLiteral("Kelvane.cfg")) && text.contains(folder.path()), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Could not find file")), qPrintable(text));
+    }
+
+    void unreadableFileIsNamed()
+    {
+        ProgramFolder folder;
+        QFile file(folder.databaseFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.close();
+        folder.dialogs().otherwise = Msg::AnswerCancel;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, OpenControlDatabase());
+        const QString text = folder.dialogs().shown.value(0).text;
+        QVERIFY2(text.contains(folder.databaseFile() + QStringLiteral("' is empty (0 bytes)")), qPrintable(text));
+        QCOMPARE(QFileInfo(folder.databaseFile()).size(), 0);
     }
 
     void providerNames()

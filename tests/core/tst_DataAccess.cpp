@@ -156,6 +156,57 @@ private slots:
         QVERIFY(!c.isOpen());
     }
 
+    void unreadableFilesSayWhatIsWrong_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<long>("number");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("zero-length file") << "empty" << 3343L << "is empty (0 bytes), not a control database";
+        QTest::newRow("random bytes") << "random" << 3343L << "is not a database file";
+        QTest::newRow("plain database") << "plain" << 3343L << "plain database without encryption";
+        // Whole pages of noise cannot be told from a file keyed with another password.
+        QTest::newRow("random whole pages") << "pages" << err::NotAValidPassword << "Not a valid password for";
+    }
+
+    void unreadableFilesSayWhatIsWrong()
+    {
+        QFETCH(QString, kind);
+        QFETCH(long, number);
+        QFETCH(QString, why);
+        ProgramFolder folder;
+        const QString file = folder.file(QStringLiteral("Bad.cfg"));
+        if (kind == QLatin1String("plain")) {
+            Connection::createDatabase(file, QString());
+            Connection::releaseSharedConnections();
+        } else {
+            QRandomGenerator noise(7);
+            QByteArray noiseBytes(kind == QLatin1String("empty") ? 0 : kind == QLatin1String("random") ? 1000 : 8192, Qt::Uninitialized);
+            for (char &c : noiseBytes)
+                c = char(noise.bounded(256));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(noiseBytes);
+        }
+        const auto bytes = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+        };
+        const QByteArray before = bytes();
+        Connection c;
+        c.setConnectionString(folder.connectString(QStringLiteral("Bad.cfg")));
+        QString text;
+        try {
+            c.open();
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), number);
+            text = e.description();
+        }
+        QVERIFY2(text.contains(why), qPrintable(text));
+        QVERIFY2(text.contains(file), qPrintable(text));
+        QVERIFY(!c.isOpen());
+        QCOMPARE(bytes(), before);
+    }
+
     void sharedConnectionFollowsTheFile()
     {
         ProgramFolder folder;

@@ -83,6 +83,15 @@ private slots:
     void dumpThenLoadRoundTrips();
     void rekeyChangesThePassword();
     void buildControlDatabaseListsTheMainMenu();
+    void failedCreateLeavesNoFile();
+    void unreadableFilesAreNamed_data();
+    void unreadableFilesAreNamed();
+    void loadFromABadFolderIsAnError_data();
+    void loadFromABadFolderIsAnError();
+    void rekeyOfAReadOnlyFileOrFolderFails_data();
+    void rekeyOfAReadOnlyFileOrFolderFails();
+    void rekeyDropsTheCarriageReturnOfCrLf();
+    void dumpWritesPrivateFiles();
 
 private:
     // Runs the tool; a null password leaves KELVANE_DB_PASSWORD unset (the build's default).
@@ -304,6 +313,157 @@ void tst_KelvaneDbTool::buildControlDatabaseListsTheMainMenu()
     const QStringList lines = linesOf(run.out);
     QCOMPARE(lines.size(), 9);
     QCOMPARE(buttonIndexes(lines), QStringList({"0", "1", "2", "3", "4", "5", "6", "7"}));
+}
+
+void tst_KelvaneDbTool::failedCreateLeavesNoFile()
+{
+    const QString seed = m_dir.filePath(QStringLiteral("bad-seed"));
+    const QString target = m_dir.filePath(QStringLiteral("failed-create"));
+    QVERIFY(QDir().mkpath(seed));
+    QVERIFY(QDir().mkpath(target));
+    const QDir data(QStringLiteral(KV_DATA_DIR));
+    for (const QString &name : data.entryList(QDir::Files))
+        QVERIFY(QFile::copy(data.filePath(name), QDir(seed).filePath(name)));
+    QFile::remove(QDir(seed).filePath(QStringLiteral("Timers.tsv")));
+    test::writeText(QDir(seed).filePath(QStringLiteral("Timers.tsv")), QStringLiteral("ID\tRMin\n1\tinf\n"));
+    const QString file = QDir(target).filePath(QStringLiteral("Kelvane.cfg"));
+
+    const Run failed = tool({QStringLiteral("create"), file, seed});
+    QCOMPARE(failed.status, 1);
+    QVERIFY2(failed.err.contains(QStringLiteral("Timers.tsv line 2, column 2 (RMin)")), qPrintable(failed.err));
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    QVERIFY(create(file));
+    QCOMPARE(tool({QStringLiteral("query"), file, MainMenuButtons}).status, 0);
+}
+
+void tst_KelvaneDbTool::unreadableFilesAreNamed_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    const QList<std::pair<QString, QString>> kinds = {{QStringLiteral("empty"), QStringLiteral("is empty (0 bytes)")},
+                                                      {QStringLiteral("random"), QStringLiteral("is not a database file")},
+                                                      {QStringLiteral("plain"), QStringLiteral("is a plain database without encryption")}};
+    for (const QString command : {"query", "dump", "load", "rekey"})
+        for (const auto &[kind, why] : kinds)
+            QTest::addRow("%s %s", qPrintable(command), qPrintable(kind)) << command << kind << why;
+}
+
+void tst_KelvaneDbTool::unreadableFilesAreNamed()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    const QString file = m_dir.filePath(QStringLiteral("%1-%2.cfg").arg(command, kind));
+    QByteArray bytes;
+    if (kind == QLatin1String("plain")) {
+        Connection::createDatabase(file, QString());
+        Connection::releaseSharedConnections();
+    } else {
+        bytes = kind == QLatin1String("random") ? QByteArray("\x93\x11 not a database \xfe\x01", 20).repeated(37) : QByteArray();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    QStringList arguments{command, file};
+    if (command == QLatin1String("query"))
+        arguments << MainMenuButtons;
+    else if (command == QLatin1String("dump"))
+        arguments << m_dir.filePath(QStringLiteral("dump-") + kind);
+    else if (command == QLatin1String("load"))
+        arguments << QStringLiteral(KV_DATA_DIR);
+    const Run run = tool(arguments, ToolPassword, NewPassword.toUtf8() + '\n');
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(file + QStringLiteral("' ") + why), qPrintable(run.err));
+    QVERIFY(!run.err.contains(QStringLiteral("Password changed")));
+    QVERIFY(!run.out.contains(QStringLiteral("rows loaded")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+void tst_KelvaneDbTool::loadFromABadFolderIsAnError_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("fileName");  // written into the folder when given
+    QTest::addColumn<QString>("named");
+    QTest::newRow("missing folder") << "no-such-folder" << "" << "no-such-folder";
+    QTest::newRow("empty folder") << "empty-folder" << "" << "empty-folder";
+    QTest::newRow("name differs in case") << "case-folder" << "timers.tsv" << "case-folder/timers.tsv";
+}
+
+void tst_KelvaneDbTool::loadFromABadFolderIsAnError()
+{
+    QFETCH(QString, folderName);
+    QFETCH(QString, fileName);
+    QFETCH(QString, named);
+    const QString file = m_dir.filePath(QStringLiteral("load-%1.cfg").arg(folderName));
+    QVERIFY(create(file));
+    const QString folder = m_dir.filePath(folderName);
+    if (folderName != QLatin1String("no-such-folder"))
+        QVERIFY(QDir().mkpath(folder));
+    if (!fileName.isEmpty())
+        test::writeText(QDir(folder).filePath(fileName), QStringLiteral("ID\tRMin\n1\t100\n"));
+
+    const Run run = tool({QStringLiteral("load"), file, folder});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(m_dir.filePath(named)), qPrintable(run.err));
+    QVERIFY(!run.out.contains(QStringLiteral("rows loaded")));
+}
+
+void tst_KelvaneDbTool::rekeyOfAReadOnlyFileOrFolderFails_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+void tst_KelvaneDbTool::rekeyOfAReadOnlyFileOrFolderFails()
+{
+    QFETCH(bool, readOnlyFolder);
+    const QString folder = m_dir.filePath(readOnlyFolder ? QStringLiteral("locked-folder") : QStringLiteral("locked-file"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("Kelvane.cfg"));
+    QVERIFY(create(file));
+    const QString readOnly = readOnlyFolder ? folder : file;
+    const QFileDevice::Permissions permissions = QFile::permissions(readOnly);
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::ExeUser));
+
+    const Run rekey = tool({QStringLiteral("rekey"), file}, ToolPassword, NewPassword.toUtf8() + '\n');
+    QVERIFY(QFile::setPermissions(readOnly, permissions));
+    QVERIFY(rekey.status != 0);
+    QVERIFY2(rekey.err.contains(QStringLiteral("read-only")), qPrintable(rekey.err));
+    QVERIFY2(!rekey.err.contains(QStringLiteral("Password changed")), qPrintable(rekey.err));
+    QCOMPARE(tool({QStringLiteral("query"), file, MainMenuButtons}).status, 0);
+    QCOMPARE(tool({QStringLiteral("query"), file, MainMenuButtons}, NewPassword).status, 1);
+}
+
+void tst_KelvaneDbTool::rekeyDropsTheCarriageReturnOfCrLf()
+{
+    const QString file = m_dir.filePath(QStringLiteral("crlf.cfg"));
+    QVERIFY(create(file));
+    QCOMPARE(tool({QStringLiteral("rekey"), file}, ToolPassword, NewPassword.toUtf8() + "\r\n").status, 0);
+    const Run fresh = tool({QStringLiteral("query"), file, MainMenuButtons}, NewPassword);
+    QVERIFY2(fresh.status == 0, qPrintable(fresh.err));
+    QCOMPARE(linesOf(fresh.out).size(), 9);
+}
+
+void tst_KelvaneDbTool::dumpWritesPrivateFiles()
+{
+    const QString file = m_dir.filePath(QStringLiteral("private.cfg"));
+    const QString dump = m_dir.filePath(QStringLiteral("private-dump"));
+    QVERIFY(create(file));
+    QCOMPARE(tool({QStringLiteral("dump"), file, dump}).status, 0);
+    const QStringList files = QDir(dump).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY(files.contains(QStringLiteral("INIFile.tsv")));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const QString &name : files)
+        QVERIFY2(!(QFile::permissions(QDir(dump).filePath(name)) & others), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(tst_KelvaneDbTool)
