@@ -162,8 +162,10 @@ private slots:
         QCOMPARE(db.CurrentProvider, 2);
         QCOMPARE(db.DatabasePath, folder.databaseFile());
         QCOMPARE(db.DbType, 2);
+        // The row names the file beside the program by its name alone and keeps no password.
         Recordset row = folder.open()->openRecordset(QStringLiteral("INIFile"));
-        QCOMPARE(row.field(QStringLiteral("dbConnect")).toString(), expected);
+        QCOMPARE(row.field(QStringLiteral("dbConnect")).toString(),
+                 QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=Kelvane.cfg;Mode=ReadWrite"));
         QCOMPARE(row.field(QStringLiteral("ProviderIndex")).toInt(), 2);
         closeRunLog();
         const QString log = readText(folder.file(QStringLiteral("Kelvane.log")));

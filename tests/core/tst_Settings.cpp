@@ -111,10 +111,12 @@ private slots:
         QCOMPARE(s.Interval, 7);
         QVERIFY(!s.LastDate.isValid());
         QCOMPARE(s.ProductFamily, QStringLiteral("ZZ"));
-        // An empty stored connection chooses the default database, saved scrambled by position.
+        // An empty stored connection chooses the default database, saved scrambled
+        // by position: the file beside the program by its name, without its password.
         QCOMPARE(app().db.CurrentProvider, 2);
         Recordset row = folder.open()->openRecordset(QStringLiteral("INI"));
-        QCOMPARE(Scramble(row.field(7).toString(), 1, 1), app().db.CurrentConnect);
+        QCOMPARE(Scramble(row.field(7).toString(), 1, 1), StoredConnectString(app().db.CurrentConnect));
+        QVERIFY(!Scramble(row.field(7).toString(), 1, 1).contains(folder.password()));
         QCOMPARE(Scramble(row.field(6).toString(), 1, 1), QStringLiteral("2"));
         QVERIFY(folder.endings.isEmpty());
     }
@@ -215,7 +217,7 @@ private slots:
         ProgramFolder folder;
         auto db = folder.open();
         if (!plain)
-            addScrambledTable(*db, {{3, QStringLiteral("1.00.0000")}, {9, QStringLiteral("-1")}, {17, QStringLiteral("30")}});
+            addScrambledTable(*db, {{3, QStringLiteral("1.00.0000")}, {11, QStringLiteral("0")}, {17, QStringLiteral("30")}});
         const QString table = plain ? QStringLiteral("INIFile") : QStringLiteral("INI");
         db->executeNative(QStringLiteral("CREATE TABLE Writes (n INTEGER)"));
         db->executeNative(QStringLiteral("CREATE TRIGGER CountWrites AFTER UPDATE ON %1 BEGIN INSERT INTO Writes VALUES (1); END").arg(table));
