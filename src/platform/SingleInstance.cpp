@@ -67,8 +67,12 @@ void ListenForOtherStarts(const QString &key, std::function<void()> onShow)
         QLocalServer::removeServer(key);
         listener->listen(key);
     }
-    // The program's ending skips destructors: the socket is removed on the way out.
-    atProgramEnd([] { StopListeningForOtherStarts(); });
+    // The program's ending skips destructors: the socket is removed on the way
+    // out (closing removes it; the server object may be the one that is running).
+    atProgramEnd([] {
+        if (server())
+            server()->close();
+    });
     QObject::connect(listener, &QLocalServer::newConnection, listener, [listener, onShow] {
         while (QLocalSocket *peer = listener->nextPendingConnection()) {
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, onShow] {
