@@ -1,8 +1,7 @@
 #include "core/AccessSql.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 
 namespace kv {
@@ -129,29 +128,8 @@ qsizetype nextSolid(const QVector<Token> &t, qsizetype i)
     return -1;
 }
 
-// The first token of the operand that ends at token i (a word, a literal, a
-// parenthesised group and the function name before it).
-qsizetype operandStart(const QVector<Token> &t, qsizetype i)
-{
-    if (i < 0)
-        return -1;
-    if (t[i].kind == Tok::Punct && t[i].text == QLatin1String(")")) {
-        int depth = 0;
-        for (qsizetype k = i; k >= 0; --k) {
-            if (t[k].kind != Tok::Punct)
-                continue;
-            if (t[k].text == QLatin1String(")"))
-                ++depth;
-            else if (t[k].text == QLatin1String("(") && --depth == 0) {
-                const qsizetype before = prevSolid(t, k);
-                return before >= 0 && t[before].kind == Tok::Word ? before : k;
-            }
-        }
-        return -1;
-    }
-    return i;
-}
-
+// The last token of the operand that begins at token i (a word, a literal, a
+// function call with its arguments, or a parenthesised group).
 qsizetype operandEnd(const QVector<Token> &t, qsizetype i)
 {
     if (i < 0)
@@ -178,75 +156,116 @@ qsizetype operandEnd(const QVector<Token> &t, qsizetype i)
     return t.size() - 1;
 }
 
-bool isPlus(const Token &t) { return t.kind == Tok::Punct && t.text == QLatin1String("+"); }
+bool isPunct(const Token &t, const char *text) { return t.kind == Tok::Punct && t.text == QLatin1String(text); }
 
-// "+" is a text join when one of its operands is a text literal, or when it
-// continues a chain of "+" that already joins text.
-void markTextJoins(QVector<Token> &t)
+// The tables a statement reads: the names after FROM and JOIN, and after each
+// "," of a FROM list.
+QStringList tablesOf(const QVector<Token> &t)
 {
-    QVector<qsizetype> pluses;
-    for (qsizetype i = 0; i < t.size(); ++i)
-        if (isPlus(t[i]))
-            pluses << i;
-    QSet<qsizetype> joins;
-    for (qsizetype p : pluses) {
-        const qsizetype left = prevSolid(t, p);
-        const qsizetype right = nextSolid(t, p);
-        if ((left >= 0 && t[left].kind == Tok::String) || (right >= 0 && t[right].kind == Tok::String))
-            joins.insert(p);
-    }
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (qsizetype p : pluses) {
-            if (joins.contains(p))
-                continue;
-            // Neighbouring "+" around the same operand.
-            const qsizetype leftStart = operandStart(t, prevSolid(t, p));
-            const qsizetype beforeLeft = leftStart >= 0 ? prevSolid(t, leftStart) : -1;
-            const qsizetype rightEnd = operandEnd(t, nextSolid(t, p));
-            const qsizetype afterRight = rightEnd >= 0 ? nextSolid(t, rightEnd) : -1;
-            if ((beforeLeft >= 0 && joins.contains(beforeLeft)) || (afterRight >= 0 && joins.contains(afterRight))) {
-                joins.insert(p);
-                changed = true;
-            }
+    QStringList tables;
+    bool inFromList = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Tok::Space)
+            continue;
+        const QString upper = t[i].kind == Tok::Word ? t[i].text.toUpper() : QString();
+        if (upper == QLatin1String("FROM") || upper == QLatin1String("JOIN") || (inFromList && isPunct(t[i], ","))) {
+            const qsizetype name = nextSolid(t, i);
+            if (name >= 0 && (t[name].kind == Tok::Word || t[name].kind == Tok::Quoted))
+                tables << t[name].text;
+            inFromList = upper != QLatin1String("JOIN");
+        } else if (t[i].kind == Tok::Word && isKeyword(t[i].text)) {
+            inFromList = false;
         }
     }
-    for (qsizetype p : joins)
-        t[p].text = QStringLiteral("||");
+    return tables;
 }
 
-}  // namespace
-
-namespace {
-QString translate(const QString &sql, SqlDialect dialect);
-}
-
-QString translateAccessSql(const QString &sql, SqlDialect dialect)
+// "+" joins text when one of the operands it chains is text: a text literal, or
+// a column that the statement's tables declare as text. The "+" signs of one
+// chain are those at the same parenthesis depth with nothing but operands
+// between them; anything else (another operator, a comma, a keyword) ends the
+// chain. One pass over the tokens, so long chains cost no more than short ones.
+void markTextJoins(QVector<Token> &t, const ColumnTypeLookup &columnType)
 {
-    // The program runs the same texts again and again: keep their translations.
-    static QMutex mutex;
-    static QHash<QString, QString> cache[3];
-    QMutexLocker lock(&mutex);
-    QHash<QString, QString> &known = cache[int(dialect)];
-    if (const auto found = known.constFind(sql); found != known.constEnd())
-        return *found;
-    if (known.size() >= 1024)
-        known.clear();
-    return known.insert(sql, translate(sql, dialect)).value();
+    const QStringList tables = columnType ? tablesOf(t) : QStringList();
+    const auto isTextColumn = [&](const QString &name) {
+        for (const QString &table : tables) {
+            const std::optional<FieldType> type = columnType(table, name);
+            if (type)
+                return *type == FieldType::Text;
+        }
+        return false;
+    };
+    struct Chain
+    {
+        QVector<qsizetype> pluses;
+        QVector<qsizetype> names;  // operands that may be columns
+        bool text = false;         // a text literal is one of the operands
+    };
+    QVector<Chain> levels(1);  // one open chain per parenthesis depth
+    const auto finish = [&](Chain &chain) {
+        // The schema is asked only about chains that hold a "+".
+        if (!chain.pluses.isEmpty() && !chain.text && !tables.isEmpty())
+            for (qsizetype n : std::as_const(chain.names))
+                if (isTextColumn(t[n].text)) {
+                    chain.text = true;
+                    break;
+                }
+        if (chain.text)
+            for (qsizetype p : std::as_const(chain.pluses))
+                t[p].text = QStringLiteral("||");
+        chain = Chain{};
+    };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const Token &tok = t[i];
+        Chain &chain = levels.last();
+        switch (tok.kind) {
+        case Tok::Space:
+        case Tok::Number:
+            break;
+        case Tok::String:
+            chain.text = true;
+            break;
+        case Tok::Quoted:
+            chain.names << i;
+            break;
+        case Tok::Word: {
+            if (isKeyword(tok.text)) {
+                finish(chain);
+                break;
+            }
+            // A function's name is no column; a qualified name is looked up by its column.
+            const qsizetype next = nextSolid(t, i);
+            const bool callsFunction = next >= 0 && isPunct(t[next], "(");
+            if (!callsFunction)
+                chain.names << i;
+            break;
+        }
+        case Tok::Punct:
+            if (isPunct(tok, "+")) {
+                chain.pluses << i;
+            } else if (isPunct(tok, "(")) {
+                levels.append(Chain{});
+            } else if (isPunct(tok, ")")) {
+                if (levels.size() > 1) {
+                    finish(levels.last());
+                    levels.removeLast();
+                }
+            } else if (!isPunct(tok, ".")) {
+                finish(chain);
+            }
+            break;
+        }
+    }
+    for (Chain &chain : levels)
+        finish(chain);
 }
 
-namespace {
-
-QString translate(const QString &sql, SqlDialect dialect)
+QString translateTokens(QVector<Token> &t, qsizetype size, SqlDialect dialect)
 {
-    QVector<Token> t = tokenize(sql);
-    if (dialect != SqlDialect::Odbc)
-        markTextJoins(t);
-
     QString limit;
     QString out;
-    out.reserve(sql.size() + 16);
+    out.reserve(size + 16);
     for (qsizetype i = 0; i < t.size(); ++i) {
         Token &tok = t[i];
         switch (tok.kind) {
@@ -314,5 +333,13 @@ QString translate(const QString &sql, SqlDialect dialect)
 }
 
 }  // namespace
+
+QString translateAccessSql(const QString &sql, SqlDialect dialect, const ColumnTypeLookup &columnType)
+{
+    QVector<Token> t = tokenize(sql);
+    if (dialect != SqlDialect::Odbc)
+        markTextJoins(t, columnType);
+    return translateTokens(t, sql.size(), dialect);
+}
 
 }  // namespace kv

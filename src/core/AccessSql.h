@@ -1,6 +1,6 @@
 // Translation of the Access-style SQL the program speaks into the SQL of the
 // engine below: bracketed and reserved column names quoted, TRUE/FALSE as 1/0,
-// "Top n" as LIMIT n, "+" joins of text and "&" joins as ||, no blank between a
+// "Top n" as LIMIT n, "+" joins of text (literals or text columns) and "&" joins as ||, no blank between a
 // function name and its parenthesis, isnull(x) as (x IS NULL). String literals
 // are never touched.
 #pragma once
@@ -8,9 +8,17 @@
 #include "core/DataAccess.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace kv {
 
-QString translateAccessSql(const QString &sql, SqlDialect dialect);
+// The declared type of a column of a table; nothing when the table has no such
+// column (or is unknown).
+using ColumnTypeLookup = std::function<std::optional<FieldType>(const QString &table, const QString &column)>;
+
+// `sql` for the engine of `dialect`. With `columnType` a "+" between text
+// columns joins them as it does between text literals.
+QString translateAccessSql(const QString &sql, SqlDialect dialect, const ColumnTypeLookup &columnType = {});
 
 }  // namespace kv

@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace kv {
 
 namespace {
@@ -46,6 +48,21 @@ void controlStep(const std::function<void()> &step)
 }
 
 }  // namespace
+
+Connection &OpenControlDatabaseHandle()
+{
+    const std::shared_ptr<Connection> &handle = app().db.ControlDatabase;
+    if (!handle || !handle->isOpen())
+        throw objectNotSet();
+    return *handle;
+}
+
+bool ControlDatabaseIsWritable()
+{
+    const QFileInfo info(LocalControlFile());
+    return info.isFile() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0
+           && FolderIsWritable(info.absolutePath());
+}
 
 QString LocalControlFile()
 {
@@ -93,7 +110,7 @@ int OpenControlDatabase()
     controlStep([&] { db.DatabasePath.clear(); });
     controlStep([&] {
         if (!s.dbConnect.isEmpty()) {
-            db.CurrentConnect = s.dbConnect;
+            db.CurrentConnect = WorkingConnectString(s.dbConnect);
             db.CurrentProvider = s.ProviderIndex;
         } else {
             db.CurrentConnect.clear();
@@ -112,6 +129,51 @@ int OpenControlDatabase()
     controlStep([&] { rtnWriteLog(QStringLiteral("Product Family: ") + s.ProductFamily); });
     rtnWriteLog(QStringLiteral("Control Database Opened Successfully"));
     return 0;
+}
+
+namespace {
+
+// The provider number of a connection string to an Access file (1 or 2), else 0.
+int jetProvider(const QString &connect)
+{
+    const QString provider = connectionValue(connect, QStringLiteral("Provider"));
+    if (provider.startsWith(QLatin1String("Microsoft.Jet.OLEDB.3"), Qt::CaseInsensitive))
+        return 1;
+    if (provider.startsWith(QLatin1String("Microsoft.Jet"), Qt::CaseInsensitive))
+        return 2;
+    return 0;
+}
+
+// True when `source` (a connection's Data Source) names the control database
+// beside the program: its bare file name, or a path to that very file.
+bool namesLocalControlFile(const QString &source)
+{
+    if (source.isEmpty())
+        return false;
+    const QString local = LocalControlFile();
+    if (!source.contains(QLatin1Char('/')) && !source.contains(QLatin1Char('\\')))
+        return source.compare(QFileInfo(local).fileName(), Qt::CaseInsensitive) == 0;
+    const QFileInfo named(source);
+    const QFileInfo here(local);
+    return named.exists() && here.exists() && named.canonicalFilePath() == here.canonicalFilePath();
+}
+
+}  // namespace
+
+QString StoredConnectString(const QString &connect)
+{
+    const int provider = jetProvider(connect);
+    if (provider == 0 || !namesLocalControlFile(connectionValue(connect, QStringLiteral("Data Source"))))
+        return connect;
+    return BuildConnectionString(provider, QFileInfo(LocalControlFile()).fileName(), QString(), QString(), QString());
+}
+
+QString WorkingConnectString(const QString &stored)
+{
+    const int provider = jetProvider(stored);
+    if (provider == 0 || !namesLocalControlFile(connectionValue(stored, QStringLiteral("Data Source"))))
+        return stored;
+    return BuildConnectionString(provider, LocalControlFile(), app().program.DefaultDbPassword, QString(), QString());
 }
 
 QString BuildConnectionString(int provider, const QString &database, const QString &password, const QString &server,
@@ -158,7 +220,7 @@ int SetDatabaseConnection(int provider, QString &database, const QString &passwo
         app().db.CurrentConnect = connect;
     if (noSave == 0) {
         app().settings.ProviderIndex = provider;
-        app().settings.dbConnect = app().db.CurrentConnect;
+        app().settings.dbConnect = StoredConnectString(app().db.CurrentConnect);
         rtnSaveINIData(1, 0);
     }
     return rtnOpenConnection();
@@ -168,7 +230,7 @@ QString GetProviderName(int id)
 {
     QString name;
     Guarded(QStringLiteral("GetProviderName"), [&] {
-        Recordset rs = app().db.ControlDatabase->openRecordset(QStringLiteral("SELECT * FROM DataProviders ") + QStringLiteral("WHERE ID = ") + QString::number(id));
+        Recordset rs = OpenControlDatabaseHandle().openRecordset(QStringLiteral("SELECT * FROM DataProviders ") + QStringLiteral("WHERE ID = ") + QString::number(id));
         rs.moveFirst();
         name = rs.field(QStringLiteral("ProviderName")).toString();
         rs.close();
@@ -181,9 +243,7 @@ void GetDefaultDatabase()
     Guarded(QStringLiteral("GetDefaultDatabase"), [] {
         ProgramValues &p = app().program;
         DatabaseState &db = app().db;
-        if (!db.ControlDatabase)
-            throw objectNotSet();
-        Recordset rs = db.ControlDatabase->openRecordset(QStringLiteral("SELECT ID ") + QStringLiteral("FROM DataProviders ")
+        Recordset rs = OpenControlDatabaseHandle().openRecordset(QStringLiteral("SELECT ID ") + QStringLiteral("FROM DataProviders ")
                                                          + QStringLiteral("WHERE IsSupported=True"));
         rs.moveLast();
         if (rs.recordCount() != 1)
@@ -201,36 +261,21 @@ void GetDefaultDatabase()
             return;
         db.CurrentProvider = id;
         app().settings.ProviderIndex = id;
-        app().settings.dbConnect = db.CurrentConnect;
+        app().settings.dbConnect = StoredConnectString(db.CurrentConnect);
         rtnSaveINIData(1, 0);
     }, {err::NoCurrentRow});
 }
 
 QString ParseDBConnect(const QString &connect, const QString &key)
 {
-    const qsizetype p = connect.indexOf(key, 0, Qt::CaseInsensitive);
-    if (p < 0 || key.isEmpty())
+    // "Data Source=" names the key "Data Source"; the value is read by the one
+    // connection string reader, so text inside a braced value is never a key.
+    QString name = key.trimmed();
+    if (name.endsWith(QLatin1Char('=')))
+        name.chop(1);
+    if (name.isEmpty())
         return {};
-    const qsizetype start = p + key.size();
-    if (start < connect.size() && connect[start] == QLatin1Char('{')) {
-        // A value quoted in braces may hold ";" itself.
-        QString value;
-        for (qsizetype i = start + 1; i < connect.size(); ++i) {
-            if (connect[i] == QLatin1Char('}')) {
-                if (i + 1 < connect.size() && connect[i + 1] == QLatin1Char('}')) {
-                    value += QLatin1Char('}');
-                    ++i;
-                    continue;
-                }
-                return value;
-            }
-            value += connect[i];
-        }
-        return value;
-    }
-    // The last value of a string need not end with ";".
-    const qsizetype q = connect.indexOf(QLatin1Char(';'), p);
-    return connect.mid(start, q < 0 ? -1 : q - start);
+    return connectionValue(connect, name);
 }
 
 int SqlDialectOf(const QString &connect)

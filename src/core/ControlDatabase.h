@@ -22,11 +22,22 @@ int SetDatabaseConnection(int provider, QString &database, const QString &passwo
 QString BuildConnectionString(int provider, const QString &database, const QString &password, const QString &server,
                               const QString &userId);
 
+// The settings row keeps the control database beside the program as the bare
+// file name and no password, so that the stored connection follows the folder
+// wherever it is copied or moved, and a new password of the file never strands
+// it. StoredConnectString gives that form of a connection string (any other
+// connection is kept as it is); WorkingConnectString turns it back into the
+// connection to the file beside the running program with the current password.
+// A path to the control file itself, as older rows hold it, is read the same way.
+QString StoredConnectString(const QString &connect);
+QString WorkingConnectString(const QString &stored);
+
 QString GetProviderName(int id);
 void GetDefaultDatabase();
 
-// The value of `key` (such as "Data Source=") in a connection string, up to the
-// next ";"; empty when the key does not occur.
+// The value of `key` (such as "Data Source=") in a connection string, read as
+// connectionValue reads it: keys compared without regard to case, a value quoted
+// in braces may hold ";" and "=". Empty when the key does not occur.
 QString ParseDBConnect(const QString &connect, const QString &key);
 
 // DbType from CurrentConnect: 1 other, 2 Access/Jet, 4 Oracle, 5 MySQL/MariaDB.
@@ -40,7 +51,15 @@ QString CleanSQL(const QString &sql, int dbType);
 // True when the installed data-access libraries are acceptable.
 bool ValidateMDACVersion();
 
+class Connection;
+
+// ControlDatabase when it is open; error 91 (object not set) otherwise.
+Connection &OpenControlDatabaseHandle();
+
 // The local control database file: <ProgramName>.CFG, else <ProgramName>.mdb.
+// It can be written when this user may change the file and its folder (where
+// the engine keeps its journal while it writes).
+bool ControlDatabaseIsWritable();
 QString LocalControlFile();
 
 }  // namespace kv

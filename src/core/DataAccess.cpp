@@ -228,6 +228,44 @@ bool isBareTableName(const QString &sqlOrTable)
     return bare.match(sqlOrTable).hasMatch() && !sqlOrTable.trimmed().contains(QLatin1Char(' '));
 }
 
+// The declared type of a column, from the database's own description of the
+// table; looked up once per table.
+std::optional<FieldType> columnTypeIn(Backend &engine, const QString &table, const QString &column)
+{
+    const QString key = table.toLower();
+    auto known = engine.knownColumns.find(key);
+    if (known == engine.knownColumns.end()) {
+        std::optional<QVector<Column>> columns;
+        try {
+            columns = engine.tableColumns(table);
+        } catch (const AppError &) {
+            // Not a table of this database (an alias, a misspelling): nothing known.
+        }
+        known = engine.knownColumns.insert(key, columns);
+    }
+    if (!*known)
+        return std::nullopt;
+    for (const Column &c : std::as_const(**known))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.type;
+    return std::nullopt;
+}
+
+// Access SQL in the engine's own SQL. The program runs the same texts again and
+// again, so each database keeps its translations.
+QString engineSql(Backend &engine, const QString &sql)
+{
+    if (const auto found = engine.translations.constFind(sql); found != engine.translations.constEnd())
+        return *found;
+    const QString translated = translateAccessSql(sql, engine.dialect(), [&engine](const QString &table, const QString &column) {
+        return columnTypeIn(engine, table, column);
+    });
+    if (engine.translations.size() >= 1024)
+        engine.translations.clear();
+    engine.translations.insert(sql, translated);
+    return translated;
+}
+
 }  // namespace
 
 Connection::Connection() = default;
@@ -273,7 +311,7 @@ Recordset Connection::openRecordset(const QString &sqlOrTable, CursorType, LockT
     const QString table = lock == LockType::ReadOnly ? QString() : updatableTable(sqlOrTable);
     Recordset rs;
     rs.d = std::make_shared<Recordset::Data>();
-    rs.d->result = engine.query(translateAccessSql(sql, engine.dialect()), {}, table);
+    rs.d->result = engine.query(engineSql(engine, sql), {}, table);
     rs.d->backend = m_backend;
     return rs;
 }
@@ -283,7 +321,7 @@ Recordset Connection::query(const QString &sql, const QVariantList &parameters)
     Backend &engine = backend();
     Recordset rs;
     rs.d = std::make_shared<Recordset::Data>();
-    rs.d->result = engine.query(translateAccessSql(sql, engine.dialect()), parameters, {});
+    rs.d->result = engine.query(engineSql(engine, sql), parameters, {});
     rs.d->backend = m_backend;
     return rs;
 }
@@ -291,7 +329,7 @@ Recordset Connection::query(const QString &sql, const QVariantList &parameters)
 long Connection::execute(const QString &sql, const QVariantList &parameters)
 {
     Backend &engine = backend();
-    return engine.execute(translateAccessSql(sql, engine.dialect()), parameters);
+    return engine.execute(engineSql(engine, sql), parameters);
 }
 
 Recordset Connection::queryNative(const QString &sql, const QVariantList &parameters)

@@ -3,6 +3,9 @@
 
 #include "core/DataAccess.h"
 
+#include <QHash>
+#include <optional>
+
 namespace kv {
 
 class Backend
@@ -20,6 +23,11 @@ public:
     virtual QStringList tableNames() = 0;
     virtual QVector<Column> tableColumns(const QString &table) = 0;
     virtual QString version() const = 0;
+
+    // Access SQL already translated for this database, and the columns of the
+    // tables the translations asked about (nothing for a table it does not have).
+    QHash<QString, QString> translations;
+    QHash<QString, std::optional<QVector<Column>>> knownColumns;
 };
 
 // The local engine: a password-protected database file. Opening the same file

@@ -16,6 +16,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Termination.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace kv {
@@ -45,6 +46,25 @@ void TestDuplicateInstance()
         EndProgram(0);
 }
 
+void ActivateRunningCopy()
+{
+    // The window the user works in: an open modal dialog, else the visible
+    // window loaded last (a calculator in front of the hidden main menu).
+    QWidget *target = QApplication::activeModalWidget();
+    if (!target) {
+        const QList<FormWindow *> windows = FormWindow::loadedWindows();
+        for (auto it = windows.rbegin(); it != windows.rend() && !target; ++it)
+            if ((*it)->isVisible())
+                target = *it;
+    }
+    if (!target)
+        return;
+    if (target->isMinimized())
+        target->setWindowState((target->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    target->raise();
+    target->activateWindow();
+}
+
 void Main()
 {
     ProgramValues &p = app().program;
@@ -52,10 +72,7 @@ void Main()
     SetProgramGlobals();
     StartupStep([] {
         TestDuplicateInstance();
-        ListenForOtherStarts(instanceKey(), [] {
-            if (app().hooks.showMainWindow)
-                app().hooks.showMainWindow();
-        });
+        ListenForOtherStarts(instanceKey(), [] { ActivateRunningCopy(); });
     });
     StartupStep([] { rtnSetHelpFile(); });
     if (p.DebugMode)

@@ -4,6 +4,7 @@
 #include "catalogue/StandardWindows.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
+#include "core/RunLog.h"
 #include "core/Startup.h"
 #include "forms/Controls.h"
 #include "forms/FieldHelpers.h"
@@ -100,7 +101,7 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         ClearFormFields(this, 0);
         EnableDisableFormFields(this, false, 0, false);
         DefaultCursor();
-        app().log.ErrorLogCopy = p.ProgramFolder + p.ProgramName + QStringLiteral("Error.log");
+        app().log.ErrorLogCopy = errorLogCopyPath();
         if (app().hooks.troubleReportOffer)
             p.MsgResponse = short(app().hooks.troubleReportOffer());
         rtnStatusMessage(this, QString(""));

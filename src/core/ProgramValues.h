@@ -139,7 +139,7 @@ struct Hooks
     // The main menu's start-up steps of the update check and the trouble report.
     std::function<int()> autoUpdateStartup;
     std::function<int()> troubleReportOffer;
-    // Brings the running program's main window to the front (another start asked).
+    // Shows the main menu again when a calculator returns to it.
     std::function<void()> showMainWindow;
     std::function<void()> hideMainWindow;
 };

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "platform/Termination.h"
@@ -88,6 +89,8 @@ void openLog()
     endLine();
     put(QStringLiteral("OS: ") + GetOSName());
     endLine();
+    put(QStringLiteral("Log File: '") + path + QLatin1Char('\''));
+    endLine();
     if (!log.LogHeaderText.isEmpty()) {
         put(log.LogHeaderText);
         endLine();
@@ -98,7 +101,12 @@ void openLog()
 
 QString runLogPath()
 {
-    return app().program.ProgramFolder + app().program.ProgramName + QStringLiteral(".log");
+    return WritableFolder(app().program.ProgramFolder) + app().program.ProgramName + QStringLiteral(".log");
+}
+
+QString errorLogCopyPath()
+{
+    return WritableFolder(app().program.ProgramFolder) + app().program.ProgramName + QStringLiteral("Error.log");
 }
 
 void rtnWriteLog(const QString &text)
@@ -159,7 +167,7 @@ void TestForTermination(const QString &logPath)
             return;
         }
         log.LogHeaderText += QStringLiteral("Errors Found in Error Log ") + CrLf;
-        log.ErrorLogCopy = app().program.ProgramFolder + app().program.ProgramName + QStringLiteral("Error.log");
+        log.ErrorLogCopy = errorLogCopyPath();
         QFile::remove(log.ErrorLogCopy);
         log.LogHeaderText += QStringLiteral("Copying '") + logPath + QStringLiteral("' to '") + log.ErrorLogCopy + QLatin1Char('\'') + CrLf;
         if (!QFile::copy(logPath, log.ErrorLogCopy))

@@ -2,7 +2,9 @@
 //
 // Each run rewrites <ProgramName>.log at its first entry, after examining the
 // previous run's log: when that run ended with an unexpected error, the log is
-// kept as <ProgramName>Error.log and its error text is held in ErrorText.
+// kept as <ProgramName>Error.log and its error text is held in ErrorText. Both
+// lie beside the program when this user may write there, else in the user's
+// data folder; the log's header names the file.
 #pragma once
 
 #include "core/AppError.h"
@@ -37,7 +39,8 @@ QString GetOSName();
 // Closes the log file (part of closing everything at the end).
 void closeRunLog();
 
-// The path of this run's log.
+// The path of this run's log, and of the copy of a failed run's log.
 QString runLogPath();
+QString errorLogCopyPath();
 
 }  // namespace kv

@@ -159,10 +159,34 @@ QString storedText(const QVariant &value, FieldType type)
     }
 }
 
+// True when the current row already holds `value` in the column, as a save
+// would write it (a missing column in the plain table counts as holding it).
+bool rowHolds(const Recordset &rs, const SettingColumn &c, const QVariant &value, bool plain)
+{
+    if (plain) {
+        if (!rs.hasField(QString::fromLatin1(c.name)))
+            return true;
+        const QVariant stored = rs.field(QString::fromLatin1(c.name));
+        if (c.type == FieldType::Date && !value.toDate().isValid())
+            return stored.isNull();
+        if (stored.isNull())
+            return false;
+        try {
+            return typed(stored, c.type) == typed(value, c.type);
+        } catch (const AppError &) {
+            return false;
+        }
+    }
+    // In the scrambled table a Null and an empty text both read as "not set".
+    const QVariant stored = rs.field(c.position);
+    const QString text = Scramble(storedText(value, c.type), 0, 1);
+    return stored.isNull() ? text.isEmpty() : stored.toString() == text;
+}
+
 Recordset openSettingsTable(bool plain)
 {
-    return app().db.ControlDatabase->openRecordset(plain ? QStringLiteral("INIFile") : QStringLiteral("INI"), CursorType::Keyset,
-                                                   LockType::DenyOthers);
+    return OpenControlDatabaseHandle().openRecordset(plain ? QStringLiteral("INIFile") : QStringLiteral("INI"), CursorType::Keyset,
+                                                     LockType::DenyOthers);
 }
 
 }  // namespace
@@ -240,13 +264,10 @@ int rtnSaveINIData(int group, int item)
 {
     Guarded(QStringLiteral("modOpenControlDB:rtnSaveINIData"), [&] {
         SettingsRecord &s = app().settings;
-        if (!app().db.ControlDatabase)
-            throw objectNotSet();
-        Recordset rs = app().db.ControlDatabase->openRecordset(
+        Recordset rs = OpenControlDatabaseHandle().openRecordset(
             s.PlainSettingsTable ? QStringLiteral("SELECT * FROM INIFIle") : QStringLiteral("SELECT * FROM INI"),
             CursorType::Keyset, LockType::DenyOthers);
         rs.moveFirst();
-        rs.edit();
         QList<const SettingColumn *> group_columns;
         switch (group) {
         case 1: group_columns = {&column("ProviderIndex"), &column("dbConnect")}; break;
@@ -258,6 +279,21 @@ int rtnSaveINIData(int group, int item)
         case 4: group_columns = {&column("Interval"), &column("LastDate")}; break;
         default: break;
         }
+        // The row is written only when a value of the group differs from it, so
+        // that a database this user may only read serves as long as nothing changes.
+        bool changed = false;
+        for (const SettingColumn *c : group_columns)
+            changed = changed || !rowHolds(rs, *c, c->get(s), s.PlainSettingsTable);
+        if (!changed) {
+            rs.close();
+            return;
+        }
+        if (!ControlDatabaseIsWritable()) {
+            rtnWriteLog(QStringLiteral("Settings not saved: the control database cannot be written by this user"));
+            rs.close();
+            return;
+        }
+        rs.edit();
         for (const SettingColumn *c : group_columns) {
             const QVariant value = c->get(s);
             if (s.PlainSettingsTable) {
@@ -311,7 +347,7 @@ void SaveINIValues()
     Guarded(QStringLiteral("SaveINIValues"), [] {
         DatabaseState &db = app().db;
         SettingsRecord &s = app().settings;
-        s.dbConnect = db.CurrentConnect;
+        s.dbConnect = StoredConnectString(db.CurrentConnect);
         s.ProviderIndex = db.CurrentProvider;
         rtnSaveINIData(1, 0);
         SetSQLGlobals();

@@ -17,8 +17,13 @@ void RegisterWindows();
 void StartupStep(const std::function<void()> &step);
 
 // Ends this process when an earlier copy of the program is running, after
-// asking that copy to show its main menu.
+// asking that copy to show the window it is working in.
 void TestDuplicateInstance();
+
+// Another start of the program asked this copy to show itself: the window the
+// user works in (a calculator, or the main menu when none is open) is brought to
+// the front, restored when minimised. A hidden main menu stays hidden.
+void ActivateRunningCopy();
 
 // Folder, name, title, version and date of the program. `programFile` is the
 // program's own file (the running executable when empty). An error sets DebugMode.

@@ -6,18 +6,37 @@
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "platform/Dialogs.h"
+#include "platform/Termination.h"
 
 namespace kv {
 
 namespace {
 
-// Shows the database window, when there is one. Without it nobody can choose a
-// database, so an empty location ends the program as Cancel would.
+// Shows the database window, when there is one.
 void showDatabaseWindow()
 {
     if (app().hooks.showDatabaseWindow)
         app().hooks.showDatabaseWindow();
+}
+
+bool canChooseAnotherDatabase()
+{
+    return bool(app().hooks.showDatabaseWindow);
+}
+
+// Without a database window nobody can choose another database: asking again
+// would only repeat the same failure. Start-up says why, once, and ends.
+[[noreturn]] void endWithoutDatabase(const QString &reason)
+{
+    ProgramValues &p = app().program;
+    p.MessageText = reason + QLatin1Char('\n') + QStringLiteral("No other database can be chosen, so ") + p.ProgramTitle
+                    + QStringLiteral(" ends.");
+    rtnWriteLog(p.MessageText);
+    IgnoringErrors([&] { MsgBox(p.MessageText, Msg::Critical, p.MessageTitle); });
+    IgnoringErrors([] { rtnCloseAll(); });
+    EndProgram(1);
 }
 
 void askForDatabase()
@@ -25,17 +44,37 @@ void askForDatabase()
     ProgramValues &p = app().program;
     DatabaseState &db = app().db;
     while (db.DatabasePath.isEmpty()) {
+        if (!canChooseAnotherDatabase())
+            endWithoutDatabase(QStringLiteral("No database location has been selected."));
         showDatabaseWindow();
         if (!db.DatabasePath.isEmpty())
             break;
-        if (!app().hooks.showDatabaseWindow)
-            TerminatedByUser(2);
         p.MsgResponse = MsgBox(QStringLiteral("You have not selected a database location") + QLatin1Char('\n')
                                    + QStringLiteral("Respond 'OK' to try again or 'CANCEL' to exit program"),
                                Msg::OkCancel | Msg::Question, p.MessageTitle);
         if (p.MsgResponse == Msg::AnswerCancel)
             TerminatedByUser(2);
     }
+}
+
+// Opens DbConnection on CurrentConnect; a failure is thrown to the caller.
+void openWorkingConnection()
+{
+    DatabaseState &db = app().db;
+    SetSQLGlobals();
+    if (db.DbConnection)
+        db.DbConnection->close();
+    db.DbConnection.reset();
+    auto connection = std::make_shared<Connection>();
+    connection->setConnectionString(db.CurrentConnect);
+    connection->setConnectionTimeout(30);
+    connection->open();
+    db.DbConnection = connection;
+    LoadDatabaseInfo();
+    app().databaseLabels.kind = QStringLiteral("Server Database Location:");
+    app().databaseLabels.location = db.DatabasePath.toUpper();
+    if (app().hooks.databaseLabelsChanged)
+        app().hooks.databaseLabelsChanged();
 }
 
 }  // namespace
@@ -49,6 +88,14 @@ int rtnOpenNetworkDatabase()
         for (;;) {
             if (db.DatabasePath.isEmpty())
                 askForDatabase();
+            if (!canChooseAnotherDatabase()) {
+                try {
+                    openWorkingConnection();
+                    break;
+                } catch (const std::exception &) {
+                    endWithoutDatabase(QStringLiteral("The database could not be opened: ") + currentError().description());
+                }
+            }
             const long r = rtnOpenConnection();
             if (r == 0)
                 break;
@@ -71,22 +118,8 @@ int rtnOpenNetworkDatabase()
 long rtnOpenConnection()
 {
     ProgramValues &p = app().program;
-    DatabaseState &db = app().db;
     try {
-        SetSQLGlobals();
-        if (db.DbConnection)
-            db.DbConnection->close();
-        db.DbConnection.reset();
-        auto connection = std::make_shared<Connection>();
-        connection->setConnectionString(db.CurrentConnect);
-        connection->setConnectionTimeout(30);
-        connection->open();
-        db.DbConnection = connection;
-        LoadDatabaseInfo();
-        app().databaseLabels.kind = QStringLiteral("Server Database Location:");
-        app().databaseLabels.location = db.DatabasePath.toUpper();
-        if (app().hooks.databaseLabelsChanged)
-            app().hooks.databaseLabelsChanged();
+        openWorkingConnection();
         return 0;
     } catch (const std::exception &) {
         const AppError error = currentError();

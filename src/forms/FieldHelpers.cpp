@@ -255,7 +255,17 @@ int rtnLoadCombo(QComboBox *combo, const QString &sql, const QVariant &idColumn,
         DefaultCursor();
         return 0;
     } catch (const std::exception &) {
+        const AppError error = currentError();
         DefaultCursor();
+        // An empty result leaves the list empty. Any other failure (a database
+        // that can no longer be read, a query in error) is said, so that an
+        // empty list never stands for it.
+        if (error.number() != err::NoCurrentRow) {
+            ProgramValues &p = app().program;
+            p.MessageText = QStringLiteral("The list could not be filled from the database:") + QLatin1Char('\n') + error.description();
+            rtnWriteLog(p.MessageText);
+            MsgBox(p.MessageText, Msg::Critical, p.MessageTitle);
+        }
         return -1;
     }
 }

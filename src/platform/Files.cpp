@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace kv {
 
@@ -27,6 +30,22 @@ bool FileExists(const QString &path)
 {
     const QFileInfo info(path);
     return FileExists(info.path(), info.fileName());
+}
+
+bool FolderIsWritable(const QString &folder)
+{
+    const QFileInfo info(folder);
+    // access() answers for this user, whatever the permission bits say.
+    return info.isDir() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK | X_OK) == 0;
+}
+
+QString WritableFolder(const QString &programFolder)
+{
+    if (FolderIsWritable(programFolder))
+        return programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return data + QLatin1Char('/');
 }
 
 }  // namespace kv

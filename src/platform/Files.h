@@ -16,4 +16,12 @@ bool FileExists(const QString &folder, const QString &name);
 // True when the path names an existing file (exact or case-insensitive match of its name).
 bool FileExists(const QString &path);
 
+// True when this user may create and replace files in `folder`.
+bool FolderIsWritable(const QString &folder);
+
+// Where the program writes its own files ("/"-terminated): the program's folder
+// when this user may write there, else the user's data folder
+// (QStandardPaths::AppDataLocation), created when missing.
+QString WritableFolder(const QString &programFolder);
+
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -10,10 +11,26 @@ std::function<void(int)> &handler()
     static std::function<void(int)> onEnd;
     return onEnd;
 }
+
+std::vector<std::function<void()>> &cleanups()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
 }  // namespace
+
+void atProgramEnd(std::function<void()> cleanup)
+{
+    cleanups().push_back(std::move(cleanup));
+}
 
 void EndProgram(int exitCode)
 {
+    // Each clean-up runs once, even when a test's ending returns here again.
+    std::vector<std::function<void()>> pending;
+    pending.swap(cleanups());
+    for (const auto &cleanup : pending)
+        cleanup();
     if (handler()) {
         handler()(exitCode);
         throw ProgramEnded{exitCode};

@@ -14,8 +14,12 @@ struct ProgramEnded
     int exitCode;
 };
 
-// Ends the process at once: no window handlers or destructors run.
+// Ends the process at once: no window handlers or destructors run, only the
+// clean-ups registered with atProgramEnd (files the program must not leave behind).
 [[noreturn]] void EndProgram(int exitCode);
+
+// Runs `cleanup` when EndProgram ends the program.
+void atProgramEnd(std::function<void()> cleanup);
 
 // Tests install a function that records the ending; EndProgram then throws
 // ProgramEnded. An empty function restores the real ending.

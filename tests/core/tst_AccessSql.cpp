@@ -53,6 +53,74 @@ private slots:
         QCOMPARE(translateAccessSql(sql, SqlDialect::MariaDb), local);
     }
 
+    // "+" between columns the schema declares as text joins them; between
+    // numbers it adds.
+    void textColumnsJoin_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("local");
+        QTest::newRow("two text columns") << "SELECT Top 2 Model + Description AS J FROM Regulators ORDER BY ID"
+                                          << "SELECT Model || Description AS J FROM Regulators ORDER BY ID LIMIT 2";
+        QTest::newRow("numbers add") << "SELECT ID + Vout AS s FROM Regulators" << "SELECT ID + Vout AS s FROM Regulators";
+        QTest::newRow("text column with a number column") << "SELECT Model + ID FROM Regulators" << "SELECT Model || ID FROM Regulators";
+        QTest::newRow("qualified and aliased") << "SELECT r.Model + r.Description FROM Regulators r"
+                                               << "SELECT r.Model || r.Description FROM Regulators r";
+        QTest::newRow("bracketed names") << "SELECT [Model] + [Case] FROM Regulators" << "SELECT \"Model\" || \"Case\" FROM Regulators";
+        QTest::newRow("joined table") << "SELECT Vout + Style FROM Regulators INNER JOIN CaseStyles ON Regulators.ID = CaseStyles.ID"
+                                      << "SELECT Vout || Style FROM Regulators INNER JOIN CaseStyles ON Regulators.ID = CaseStyles.ID";
+        QTest::newRow("unknown table keeps +") << "SELECT Model + Description FROM Other" << "SELECT Model + Description FROM Other";
+        QTest::newRow("inside parentheses") << "SELECT (Model + Description) AS J, ID + 1 AS K FROM Regulators"
+                                            << "SELECT (Model || Description) AS J, ID + 1 AS K FROM Regulators";
+        QTest::newRow("a sum beside a join") << "SELECT ID + Vout, Model + Description FROM Regulators WHERE ID + 1 = 2"
+                                             << "SELECT ID + Vout, Model || Description FROM Regulators WHERE ID + 1 = 2";
+        QTest::newRow("function result is no column") << "SELECT len(Model) + ID FROM Regulators"
+                                                      << "SELECT len(Model) + ID FROM Regulators";
+    }
+
+    void textColumnsJoin()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, local);
+        const QMap<QString, FieldType> regulators = {{QStringLiteral("id"), FieldType::Long}, {QStringLiteral("model"), FieldType::Text},
+                                                     {QStringLiteral("description"), FieldType::Text}, {QStringLiteral("vout"), FieldType::Double},
+                                                     {QStringLiteral("case"), FieldType::Text}};
+        const QMap<QString, FieldType> caseStyles = {{QStringLiteral("style"), FieldType::Text}};
+        const ColumnTypeLookup lookup = [&](const QString &table, const QString &column) -> std::optional<FieldType> {
+            const QMap<QString, FieldType> *columns = table.compare(QLatin1String("Regulators"), Qt::CaseInsensitive) == 0 ? &regulators
+                                                      : table.compare(QLatin1String("CaseStyles"), Qt::CaseInsensitive) == 0 ? &caseStyles
+                                                                                                                               : nullptr;
+            if (!columns || !columns->contains(column.toLower()))
+                return std::nullopt;
+            return columns->value(column.toLower());
+        };
+        QCOMPARE(translateAccessSql(sql, SqlDialect::Local, lookup), local);
+        QCOMPARE(translateAccessSql(sql, SqlDialect::MariaDb, lookup), local);
+    }
+
+    // A chain of many "+" is read as one chain: one text term makes every "+"
+    // of it a join; without one every "+" stays an addition.
+    void longChains_data()
+    {
+        QTest::addColumn<bool>("withText");
+        QTest::newRow("numbers only") << false;
+        QTest::newRow("a literal at the end") << true;
+    }
+
+    void longChains()
+    {
+        QFETCH(bool, withText);
+        const int terms = 20000;
+        QStringList items;
+        for (int n = 0; n < terms; ++n)
+            items << QStringLiteral("c%1").arg(n);
+        if (withText)
+            items << QStringLiteral("'x'");
+        const QString sql = QStringLiteral("SELECT ") + items.join(QStringLiteral(" + ")) + QStringLiteral(" AS j FROM T");
+        const QString out = translateAccessSql(sql, SqlDialect::Local);
+        const QString join = withText ? QStringLiteral(" || ") : QStringLiteral(" + ");
+        QCOMPARE(out, QStringLiteral("SELECT ") + items.join(join) + QStringLiteral(" AS j FROM T"));
+    }
+
     void otherOdbcDatabasesGetTheTextUnchanged()
     {
         const QString sql = QStringLiteral("SELECT Top 1 [Value] FROM T WHERE IsActive = TRUE");

@@ -4,10 +4,13 @@
 #include "core/ControlDatabase.h"
 #include "core/RunLog.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "platform/SystemInfo.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
+#include <functional>
+#include <map>
 
 using namespace kv;
 using namespace kv::test;
@@ -31,6 +34,14 @@ private slots:
         QTest::newRow("database= of an odbc string") << "DRIVER=MariaDB Unicode;SERVER=db1;DATABASE=kel;UID=u;PWD=p;OPTION=165932"
                                                      << "database=" << "kel";
         QTest::newRow("braced value") << "PWD={a;b};SERVER=s" << "PWD=" << "a;b";
+        // Keys inside a braced value are part of the value, never keys of the string.
+        const QString sneaky = BuildConnectionString(2, QStringLiteral("/opt/k/Kelvane.cfg"), QStringLiteral("x;SERVER=elsewhere"), {}, {});
+        QTest::newRow("server= inside a password") << sneaky << "Server=" << "";
+        QTest::newRow("the password itself") << sneaky << "JET OLEDB:Database Password=" << "x;SERVER=elsewhere";
+        const QString jetDatabase = BuildConnectionString(2, QStringLiteral("/opt/k/Kelvane.cfg"), QStringLiteral("a;database=/tmp/other"), {}, {});
+        QTest::newRow("database= inside a jet password") << jetDatabase << "database=" << "";
+        QTest::newRow("data source beside it") << jetDatabase << "Data Source=" << "/opt/k/Kelvane.cfg";
+        QTest::newRow("key only as a prefix of another") << "XSERVER=a;SERVER=b" << "Server=" << "b";
     }
 
     void parseConnect()
@@ -81,6 +92,8 @@ private slots:
         QTest::newRow("mariadb driver") << "DRIVER=MariaDB Unicode;SERVER=s;" << 5;
         QTest::newRow("sql server") << "UID=u;PWD=p;DRIVER={SQL Server};SERVER=s;DATABASE=d;" << 1;
         QTest::newRow("nothing named") << "" << 1;
+        QTest::newRow("provider inside a jet password")
+            << BuildConnectionString(2, QStringLiteral("/a.cfg"), QStringLiteral("p;Provider=MSDAORA"), {}, {}) << 2;
     }
 
     void dialect()
@@ -149,8 +162,10 @@ private slots:
         QCOMPARE(db.CurrentProvider, 2);
         QCOMPARE(db.DatabasePath, folder.databaseFile());
         QCOMPARE(db.DbType, 2);
+        // The row names the file beside the program by its name alone and keeps no password.
         Recordset row = folder.open()->openRecordset(QStringLiteral("INIFile"));
-        QCOMPARE(row.field(QStringLiteral("dbConnect")).toString(), expected);
+        QCOMPARE(row.field(QStringLiteral("dbConnect")).toString(),
+                 QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=Kelvane.cfg;Mode=ReadWrite"));
         QCOMPARE(row.field(QStringLiteral("ProviderIndex")).toInt(), 2);
         closeRunLog();
         const QString log = readText(folder.file(QStringLiteral("Kelvane.log")));
@@ -225,6 +240,56 @@ private slots:
         QCOMPARE(GetProviderName(2), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
         QCOMPARE(GetProviderName(42), QString());
         QVERIFY(folder.endings.isEmpty());
+    }
+
+    // Once everything was closed, the routines that read the control database
+    // report error 91 under their own labels instead of crashing.
+    void closedControlDatabase_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("provider name") << "GetProviderName";
+        QTest::newRow("default database") << "GetDefaultDatabase";
+        QTest::newRow("saving a settings group") << "modOpenControlDB:rtnSaveINIData";
+    }
+
+    void closedControlDatabase()
+    {
+        QFETCH(QString, label);
+        ProgramFolder folder;
+        QCOMPARE(OpenControlDatabase(), 0);
+        rtnCloseAll();
+        folder.dialogs().otherwise = Msg::AnswerCancel;
+        const std::map<QString, std::function<void()>> calls = {
+            {QStringLiteral("GetProviderName"), [] { GetProviderName(2); }},
+            {QStringLiteral("GetDefaultDatabase"), [] { GetDefaultDatabase(); }},
+            {QStringLiteral("modOpenControlDB:rtnSaveINIData"), [] { rtnSaveINIData(1, 0); }},
+        };
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, calls.at(label)());
+        QVERIFY2(folder.dialogs().shown.value(0).text.startsWith(QStringLiteral("Unexpected Error in %1\nError: 91;  ").arg(label)),
+                 qPrintable(folder.dialogs().shown.value(0).text));
+        QCOMPARE(folder.endings, QList<int>{1});
+    }
+
+    void closedControlDatabaseSettingsTable()
+    {
+        ProgramFolder folder;
+        QCOMPARE(OpenControlDatabase(), 0);
+        app().db.ControlDatabase->close();  // closed but still set
+        long number = 0;
+        try {
+            ReadSettingsRecord();
+        } catch (const AppError &e) {
+            number = e.number();
+        }
+        QCOMPARE(number, long(err::ObjectNotSet));
+        app().db.ControlDatabase.reset();
+        number = 0;
+        try {
+            ReadSettingsRecord();
+        } catch (const AppError &e) {
+            number = e.number();
+        }
+        QCOMPARE(number, long(err::ObjectNotSet));
     }
 
     void dataAccessVersion()

@@ -219,6 +219,32 @@ private slots:
         QCOMPARE(errorOf([&] { folder.open(); }), err::ProviderFailure);
     }
 
+    // A connection whose file got another password under it fails its next
+    // query; it never answers with an empty result.
+    void fileRekeyedUnderAnOpenConnection()
+    {
+        ProgramFolder folder;
+        auto db = folder.open();
+        QCOMPARE(db->query(QStringLiteral("SELECT ID FROM DataProviders")).recordCount(), 5);
+        Connection::rekeyDatabase(folder.databaseFile(), folder.password(), QStringLiteral("changed elsewhere"));
+        QVERIFY(errorOf([&] { db->query(QStringLiteral("SELECT ID FROM DataProviders WHERE ID > 1")); }) != 0);
+    }
+
+    // "+" between two text columns of the catalogue joins their texts.
+    void textColumnsJoinInQueries()
+    {
+        ProgramFolder folder;
+        auto db = folder.open();
+        Recordset parts = db->query(QStringLiteral("SELECT Top 2 Model, Description, ID FROM Regulators ORDER BY ID"));
+        Recordset joined = db->query(QStringLiteral("SELECT Top 2 Model + Description AS J, ID + 1 AS K FROM Regulators ORDER BY ID"));
+        QCOMPARE(joined.recordCount(), 2);
+        for (; !joined.eof(); joined.moveNext(), parts.moveNext()) {
+            QCOMPARE(joined.field(QStringLiteral("J")).toString(),
+                     parts.field(QStringLiteral("Model")).toString() + parts.field(QStringLiteral("Description")).toString());
+            QCOMPARE(joined.field(QStringLiteral("K")).toInt(), parts.field(QStringLiteral("ID")).toInt() + 1);
+        }
+    }
+
     void connectionStringValues_data()
     {
         QTest::addColumn<QString>("connect");

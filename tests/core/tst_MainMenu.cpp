@@ -2,6 +2,8 @@
 // running copy of the program.
 #include "core/MainMenu.h"
 #include "core/RunLog.h"
+#include "core/Startup.h"
+#include "forms/FormWindow.h"
 #include "platform/SingleInstance.h"
 #include "support/TestSupport.h"
 
@@ -128,6 +130,34 @@ private slots:
             menu->findChild<QAction *>(how)->trigger();
         QTRY_COMPARE(folder.endings, QList<int>{0});
         QVERIFY(!app().log.file);  // everything was closed
+    }
+
+    // Another start while a calculator is open brings that calculator to the
+    // front; the hidden main menu stays hidden, so no second calculator can be opened.
+    void anotherStartActivatesTheOpenCalculator()
+    {
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        menu->execute(2);
+        QTRY_VERIFY(!menu->isVisible());
+        FormWindow *calculator = FormWindow::loadedWindows().last();
+        QVERIFY(calculator != menu && calculator->isVisible());
+        calculator->showMinimized();
+        QTRY_VERIFY(calculator->isMinimized());
+        ActivateRunningCopy();
+        QVERIFY(!menu->isVisible());
+        QVERIFY(calculator->isVisible());
+        QVERIFY(!calculator->isMinimized());
+        QCOMPARE(FormWindow::loadedWindows().size(), 2);
+
+        // Returning from the calculator still shows the main menu, and then
+        // another start brings the main menu itself forward.
+        calculator->close();
+        QTRY_VERIFY(menu->isVisible());
+        menu->showMinimized();
+        QTRY_VERIFY(menu->isMinimized());
+        ActivateRunningCopy();
+        QVERIFY(menu->isVisible() && !menu->isMinimized());
     }
 
     // A second start of the program asks the running one to show itself and ends.

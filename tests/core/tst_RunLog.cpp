@@ -56,15 +56,17 @@ private slots:
         const QString time2 = FormatDateTime(at(11, 2, 3), QStringLiteral("Long Time"));
         QVERIFY(lines[0].startsWith(QStringLiteral("Program: Kelvane; Version: 1.00.0000; Date: 12/15/2026; Time: ")));
         QVERIFY(lines[1].startsWith(QStringLiteral("OS: ")));
-        // First start: only the examination line, then the empty line after the header text.
-        QCOMPARE(lines[2], QStringLiteral("Examining Error File: '") + folder.file(QStringLiteral("Kelvane.log")) + QLatin1Char('\''));
-        QCOMPARE(lines[3], QString());
-        QCOMPARE(lines[4], QStringLiteral("Log started: 12/15/2026"));
+        // The log names its own file; on a first start only the examination
+        // line follows, then the empty line after the header text.
+        QCOMPARE(lines[2], QStringLiteral("Log File: '") + folder.file(QStringLiteral("Kelvane.log")) + QLatin1Char('\''));
+        QCOMPARE(lines[3], QStringLiteral("Examining Error File: '") + folder.file(QStringLiteral("Kelvane.log")) + QLatin1Char('\''));
+        QCOMPARE(lines[4], QString());
+        QCOMPARE(lines[5], QStringLiteral("Log started: 12/15/2026"));
         // The time stands at column 50; the first entry has no elapsed part.
-        QCOMPARE(lines[5], QStringLiteral("Opening Control Database: ").leftJustified(49, QLatin1Char(' ')) + time1);
-        QCOMPARE(lines[6], QStringLiteral("Form Loaded: MainMenu: ").leftJustified(49, QLatin1Char(' ')) + time2
+        QCOMPARE(lines[6], QStringLiteral("Opening Control Database: ").leftJustified(49, QLatin1Char(' ')) + time1);
+        QCOMPARE(lines[7], QStringLiteral("Form Loaded: MainMenu: ").leftJustified(49, QLatin1Char(' ')) + time2
                                + QStringLiteral(" Elapsed: 01:02:03"));
-        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.size(), 8);
     }
 
     void longEntryPutsTheTimeOnTheNextLine()
@@ -87,8 +89,8 @@ private slots:
         rtnWriteLog(QStringLiteral("x"));
         closeRunLog();
         const QStringList lines = logLines(folder);
-        QCOMPARE(lines[3], QStringLiteral("No Errors Found in Error Log."));
-        QCOMPARE(lines[4], QString());
+        QCOMPARE(lines[4], QStringLiteral("No Errors Found in Error Log."));
+        QCOMPARE(lines[5], QString());
         QVERIFY(app().log.ErrorText.isEmpty());
         QVERIFY(app().log.ErrorLogCopy.isEmpty());
         QCOMPARE(readText(folder.file(QStringLiteral("KelvaneError.log"))), QStringLiteral("older failure"));
@@ -107,9 +109,9 @@ private slots:
         QCOMPARE(app().log.ErrorLogCopy, copyPath);
         QCOMPARE(readText(copyPath), FailedRun);
         const QStringList lines = logLines(folder);
-        QCOMPARE(lines[3], QStringLiteral("Errors Found in Error Log "));
-        QCOMPARE(lines[4], QStringLiteral("Copying '") + logPath + QStringLiteral("' to '") + copyPath + QLatin1Char('\''));
-        QCOMPARE(lines[5], QString());
+        QCOMPARE(lines[4], QStringLiteral("Errors Found in Error Log "));
+        QCOMPARE(lines[5], QStringLiteral("Copying '") + logPath + QStringLiteral("' to '") + copyPath + QLatin1Char('\''));
+        QCOMPARE(lines[6], QString());
     }
 
     void elapsedTime_data()
@@ -144,12 +146,41 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("Program: Kelvane;")), 1);
     }
 
+    // A program folder this user cannot write sends the log and the copy of a
+    // failed run's log to the user's data folder; the header says where.
+    void logOutsideAnUnwritableProgramFolder()
+    {
+        ProgramFolder folder(false);
+        writeText(folder.file(QStringLiteral("a-file")), {});
+        app().program.ProgramFolder = folder.file(QStringLiteral("a-file/"));  // no folder can be made there
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir(data).removeRecursively();
+        QVERIFY(!runLogPath().startsWith(folder.path()));
+        QCOMPARE(runLogPath(), data + QStringLiteral("/Kelvane.log"));
+        QCOMPARE(errorLogCopyPath(), data + QStringLiteral("/KelvaneError.log"));
+        writeText(runLogPath(), FailedRun);
+        rtnWriteLog(QStringLiteral("kept"));
+        closeRunLog();
+        QCOMPARE(app().log.ErrorLogCopy, data + QStringLiteral("/KelvaneError.log"));
+        QCOMPARE(readText(app().log.ErrorLogCopy), FailedRun);
+        const QStringList lines = readText(runLogPath()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines[2], QStringLiteral("Log File: '%1/Kelvane.log'").arg(data));
+        QVERIFY(lines.last().isEmpty() && lines[lines.size() - 2].startsWith(QStringLiteral("kept: ")));
+        QDir(data).removeRecursively();
+        QVERIFY(folder.endings.isEmpty());
+    }
+
     void unwritableLogIsDroppedQuietly()
     {
         ProgramFolder folder(false);
-        app().program.ProgramFolder = folder.file(QStringLiteral("no/such/folder/"));
+        writeText(folder.file(QStringLiteral("a-file")), {});
+        app().program.ProgramFolder = folder.file(QStringLiteral("a-file/"));
+        // Nor can the user's data folder be made.
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(folder.file(QStringLiteral("a-file/home"))));
         rtnWriteLog(QStringLiteral("lost"));
         rtnWriteLog(QStringLiteral("lost too"));
+        qputenv("HOME", home);
         QVERIFY(!app().log.file);
         QVERIFY(folder.endings.isEmpty());
     }

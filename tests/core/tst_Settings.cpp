@@ -3,6 +3,7 @@
 #include "core/ControlDatabase.h"
 #include "core/Scramble.h"
 #include "core/Settings.h"
+#include "core/WorkingConnection.h"
 #include "platform/RegistryStore.h"
 #include "support/TestSupport.h"
 
@@ -110,10 +111,12 @@ private slots:
         QCOMPARE(s.Interval, 7);
         QVERIFY(!s.LastDate.isValid());
         QCOMPARE(s.ProductFamily, QStringLiteral("ZZ"));
-        // An empty stored connection chooses the default database, saved scrambled by position.
+        // An empty stored connection chooses the default database, saved scrambled
+        // by position: the file beside the program by its name, without its password.
         QCOMPARE(app().db.CurrentProvider, 2);
         Recordset row = folder.open()->openRecordset(QStringLiteral("INI"));
-        QCOMPARE(Scramble(row.field(7).toString(), 1, 1), app().db.CurrentConnect);
+        QCOMPARE(Scramble(row.field(7).toString(), 1, 1), StoredConnectString(app().db.CurrentConnect));
+        QVERIFY(!Scramble(row.field(7).toString(), 1, 1).contains(folder.password()));
         QCOMPARE(Scramble(row.field(6).toString(), 1, 1), QStringLiteral("2"));
         QVERIFY(folder.endings.isEmpty());
     }
@@ -197,6 +200,52 @@ private slots:
         app().settings.LastDate = {};
         ReadSettingsRecord();
         QCOMPARE(app().settings.LastDate, QDate(2026, 12, 1));
+    }
+
+    // A group is written only when one of its values differs from the row: a
+    // save that changes nothing touches neither table.
+    void savingOnlyWhatChanged_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain table") << true;
+        QTest::newRow("scrambled table") << false;
+    }
+
+    void savingOnlyWhatChanged()
+    {
+        QFETCH(bool, plain);
+        ProgramFolder folder;
+        auto db = folder.open();
+        if (!plain)
+            addScrambledTable(*db, {{3, QStringLiteral("1.00.0000")}, {11, QStringLiteral("0")}, {17, QStringLiteral("30")}});
+        const QString table = plain ? QStringLiteral("INIFile") : QStringLiteral("INI");
+        db->executeNative(QStringLiteral("CREATE TABLE Writes (n INTEGER)"));
+        db->executeNative(QStringLiteral("CREATE TRIGGER CountWrites AFTER UPDATE ON %1 BEGIN INSERT INTO Writes VALUES (1); END").arg(table));
+        const auto writes = [&] { return db->queryNative(QStringLiteral("SELECT count(*) FROM Writes")).field(0).toInt(); };
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(rtnOpenNetworkDatabase(), 0);
+        const int firstStart = writes();
+        QVERIFY(firstStart > 0);  // the default connection was stored
+
+        // The next start finds everything stored and writes nothing.
+        app().db = DatabaseState{};
+        app().settings = SettingsRecord{};
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(rtnOpenNetworkDatabase(), 0);
+        QCOMPARE(writes(), firstStart);
+
+        // Unchanged option and update values: nothing written; a changed one: written once.
+        QCOMPARE(rtnSaveINIData(2, 3), 0);
+        QCOMPARE(rtnSaveINIData(4, 0), 0);
+        QCOMPARE(writes(), firstStart);
+        app().settings.Opt3 = !app().settings.Opt3;
+        QCOMPARE(rtnSaveINIData(2, 3), 0);
+        QCOMPARE(writes(), firstStart + 1);
+        app().settings = SettingsRecord{};
+        ReadSettingsRecord();
+        QCOMPARE(rtnSaveINIData(2, 3), 0);
+        QCOMPARE(writes(), firstStart + 1);
+        QVERIFY(folder.endings.isEmpty());
     }
 
     void savingWithoutARowIsFatal()

@@ -1,6 +1,7 @@
 // Start-up values, the working connection and the way out of the program.
 #include "BuildSettings.h"
 #include "core/ControlDatabase.h"
+#include "core/DataAccess.h"
 #include "core/RunLog.h"
 #include "core/Startup.h"
 #include "core/WorkingConnection.h"
@@ -8,8 +9,78 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kv;
 using namespace kv::test;
+
+namespace {
+
+// A program folder holding the built program and its control database.
+void installProgram(const QString &folder)
+{
+    const QString build = QStringLiteral(KV_BUILD_DIR);
+    QDir().mkpath(folder);
+    QVERIFY(QFile::copy(build + QStringLiteral("/Kelvane"), folder + QStringLiteral("/Kelvane")));
+    QFile::setPermissions(folder + QStringLiteral("/Kelvane"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QVERIFY(QFile::copy(build + QStringLiteral("/Kelvane.cfg"), folder + QStringLiteral("/Kelvane.cfg")));
+}
+
+// The user's own folders (configuration, data, runtime) under `home`.
+void prepareHome(const QString &home, uint user, uint group)
+{
+    for (const char *sub : {"", "/config", "/data", "/runtime"}) {
+        const QString path = home + QLatin1String(sub);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (::chown(QFile::encodeName(path).constData(), user, group) != 0)
+            qWarning("chown %s failed", qPrintable(path));
+    }
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Runs the built program in `folder` until its main menu has painted (it then
+// ends by itself); `password` is the program's database password when given.
+// The exit code, or -1 when it did not end (a message box waiting).
+int runToMainMenu(const QString &folder, const QString &home, const QString &password = {}, const QStringList &runAs = {})
+{
+    if (!QFileInfo::exists(home + QStringLiteral("/runtime")))
+        prepareHome(home, ::geteuid(), ::getegid());
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("KELVANE_DB_PASSWORD"), password);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));  // ends once the main menu has painted
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString program = folder + QStringLiteral("/Kelvane");
+    if (runAs.isEmpty())
+        run.start(program, {});
+    else
+        run.start(runAs.first(), runAs.mid(1) << program);
+    if (!run.waitForFinished(30000)) {
+        run.kill();
+        run.waitForFinished();
+        return -1;
+    }
+    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+}
+
+}  // namespace
 
 class tst_Startup : public QObject
 {
@@ -104,14 +175,101 @@ private slots:
         QVERIFY(folder.dialogs().shown.isEmpty());
     }
 
-    void noDatabaseWindowYetEndsAsCancel()
+    // Without a database window nobody can choose another database: start-up
+    // says why once and ends, instead of asking again and again.
+    void noDatabaseWindowEndsOnce()
     {
         ProgramFolder folder;
         folder.open()->executeNative(QStringLiteral("UPDATE DataProviders SET IsSupported = 1"));
         QCOMPARE(OpenControlDatabase(), 0);
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, rtnOpenNetworkDatabase());
-        QCOMPARE(folder.dialogs().shown.value(0).text, QStringLiteral("Program terminated by user"));
-        QCOMPARE(folder.endings, QList<int>{0});
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        QCOMPARE(folder.dialogs().shown[0].text, QStringLiteral("No database location has been selected.\n"
+                                                                "No other database can be chosen, so Kelvane Circuit Desk ends."));
+        QCOMPARE(folder.dialogs().shown[0].style, Msg::Critical);
+        QCOMPARE(folder.endings, QList<int>{1});
+    }
+
+    void unopenableDatabaseEndsOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "gone.cfg" << "pw" << "Could not find file";
+        QTest::newRow("another password") << "other.cfg" << "not-its-password" << "Not a valid password.";
+    }
+
+    void unopenableDatabaseEndsOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, password);
+        QFETCH(QString, reason);
+        ProgramFolder folder;
+        QFile::copy(folder.databaseFile(), folder.file(QStringLiteral("other.cfg")));
+        folder.open()->executeNative(QStringLiteral("UPDATE INIFile SET ProviderIndex = 2, dbConnect = ?"),
+                                     {BuildConnectionString(2, folder.file(file), password, {}, {})});
+        QCOMPARE(OpenControlDatabase(), 0);
+        folder.dialogs().otherwise = Msg::AnswerOk;  // an OK would try again; there is nothing to try
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, rtnOpenNetworkDatabase());
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        const QString text = folder.dialogs().shown[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("The database could not be opened: ")) && text.contains(reason), qPrintable(text));
+        QVERIFY(!text.contains(password));
+        QCOMPARE(folder.endings, QList<int>{1});
+        QVERIFY(!app().db.ControlDatabase);  // everything was closed
+    }
+
+    // The stored connection to the control database follows its folder and its
+    // current password: the settings row holds the file's bare name, no password.
+    void storedControlDatabaseFollowsTheFolder_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("isTheControlDatabase");
+        QTest::newRow("bare file name") << BuildConnectionString(2, QStringLiteral("Kelvane.cfg"), {}, {}, {}) << true;
+        QTest::newRow("bare name in another case") << BuildConnectionString(2, QStringLiteral("KELVANE.CFG"), {}, {}, {}) << true;
+        QTest::newRow("older row: this file with an old password") << QString() << true;
+        QTest::newRow("another access file is kept") << BuildConnectionString(2, QStringLiteral("/srv/share/Kelvane.cfg"), QStringLiteral("pw"), {}, {})
+                                                    << false;
+        QTest::newRow("odbc is kept") << "DRIVER=MariaDB Unicode;SERVER=db1;DATABASE=kel;UID=u;PWD=p;OPTION=165932" << false;
+    }
+
+    void storedControlDatabaseFollowsTheFolder()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, isTheControlDatabase);
+        ProgramFolder folder;
+        if (stored.isEmpty())
+            stored = BuildConnectionString(2, folder.databaseFile(), QStringLiteral("an-old-password"), {}, {});
+        QCOMPARE(WorkingConnectString(stored), isTheControlDatabase ? BuildConnectionString(2, folder.databaseFile(), folder.password(), {}, {})
+                                                                    : stored);
+        const QString working = WorkingConnectString(stored);
+        QCOMPARE(StoredConnectString(working),
+                 isTheControlDatabase ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=Kelvane.cfg;Mode=ReadWrite")
+                                      : stored);
+    }
+
+    // A start after the file's password was changed (and set as the program's
+    // database password) opens the same file with the new password.
+    void startAfterAPasswordChange()
+    {
+        ProgramFolder folder;
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(rtnOpenNetworkDatabase(), 0);
+        rtnCloseAll();
+        rtnCloseConnection();
+        const QString fresh = QStringLiteral("new \"pass\\word;x}");
+        Connection::rekeyDatabase(folder.databaseFile(), folder.password(), fresh);
+
+        app().db = DatabaseState{};
+        app().settings = SettingsRecord{};
+        app().program.DefaultDbPassword = fresh;
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(rtnOpenNetworkDatabase(), 0);
+        QVERIFY(folder.dialogs().shown.isEmpty());
+        QVERIFY(app().db.DbConnection && app().db.DbConnection->isOpen());
+        QCOMPARE(app().db.DatabasePath, folder.path());
+        QCOMPARE(app().db.CurrentConnect, BuildConnectionString(2, folder.databaseFile(), fresh, {}, {}));
+        QVERIFY(folder.endings.isEmpty());
     }
 
     void databaseWindowAskedUntilChosen()
@@ -184,30 +342,104 @@ private slots:
     void programRunWritesItsLog()
     {
         QTemporaryDir dir;
-        const QString build = QStringLiteral(KV_BUILD_DIR);
-        QVERIFY(QFile::copy(build + QStringLiteral("/Kelvane"), dir.filePath(QStringLiteral("Kelvane"))));
-        QFile::setPermissions(dir.filePath(QStringLiteral("Kelvane")), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-        QVERIFY(QFile::copy(build + QStringLiteral("/Kelvane.cfg"), dir.filePath(QStringLiteral("Kelvane.cfg"))));
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));  // ends once the main menu has painted
-        run.setProcessEnvironment(env);
-        run.start(dir.filePath(QStringLiteral("Kelvane")), {});
-        QVERIFY(run.waitForFinished(60000));
-        QCOMPARE(run.exitCode(), 0);
+        installProgram(dir.path());
+        QTemporaryDir home;
+        QCOMPARE(runToMainMenu(dir.path(), home.path()), 0);
         const QStringList lines = readText(dir.filePath(QStringLiteral("Kelvane.log"))).split(QStringLiteral("\r\n"));
         QVERIFY(lines[0].startsWith(QStringLiteral("Program: Kelvane; Version: ")));
         QVERIFY(lines[1].startsWith(QStringLiteral("OS: ")));
-        QCOMPARE(lines[2], QStringLiteral("Examining Error File: '%1/Kelvane.log'").arg(dir.path()));
+        QCOMPARE(lines[2], QStringLiteral("Log File: '%1/Kelvane.log'").arg(dir.path()));
+        QCOMPARE(lines[3], QStringLiteral("Examining Error File: '%1/Kelvane.log'").arg(dir.path()));
+        // The single-instance socket is gone with the program.
+        QCOMPARE(QDir(home.filePath(QStringLiteral("runtime"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList());
         QVERIFY(lines.contains(QStringLiteral("Log started: ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))));
         const QString log = lines.join(QLatin1Char('\n'));
         for (const char *entry : {"Form Loaded: SplashScreen: ", "Opening Control Database: ", "Product Family: KCD: ",
                                   "Control Database Opened Successfully: ", "Opening Network Database...: ", "Form Loaded: MainMenu: ",
                                   "Initializing Program...: "})
             QVERIFY2(log.contains(QLatin1String(entry)), entry);
+        QVERIFY(!log.contains(QStringLiteral("Unexpected Error")));
+    }
+
+    // A copy of a started installation, whose database then gets a new password
+    // (set as the program's password), works on its own database: with the
+    // first folder still there, and after it was deleted (a move).
+    void copiedFolderWithANewPassword_data()
+    {
+        QTest::addColumn<bool>("removeFirst");
+        QTest::newRow("copied") << false;
+        QTest::newRow("moved") << true;
+    }
+
+    void copiedFolderWithANewPassword()
+    {
+        QFETCH(bool, removeFirst);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first"));
+        const QString second = dir.filePath(QStringLiteral("second"));
+        installProgram(first);
+        QCOMPARE(runToMainMenu(first, dir.filePath(QStringLiteral("home"))), 0);  // stores its connection
+
+        QDir().mkpath(second);
+        for (const char *name : {"Kelvane", "Kelvane.cfg"})
+            QVERIFY(QFile::copy(first + QLatin1Char('/') + QLatin1String(name), second + QLatin1Char('/') + QLatin1String(name)));
+        if (removeFirst)
+            QVERIFY(QDir(first).removeRecursively());
+        const QString fresh = QStringLiteral("n3w \"pass\\word;Data Source=/tmp/x}");
+        Connection::rekeyDatabase(second + QStringLiteral("/Kelvane.cfg"), QString::fromUtf8(build::DefaultDbPassword), fresh);
+        Connection::releaseSharedConnections();
+
+        QCOMPARE(runToMainMenu(second, dir.filePath(QStringLiteral("home")), fresh), 0);
+        const QString log = readText(second + QStringLiteral("/Kelvane.log"));
+        QVERIFY(log.contains(QStringLiteral("Form Loaded: MainMenu: ")));
+        QVERIFY(!log.contains(QStringLiteral("Unexpected Error")));
+        // The database in use is the copy's own.
+        QSettings registry(dir.filePath(QStringLiteral("home/config/Kelvane/registry.ini")), QSettings::IniFormat);
+        QCOMPARE(registry.value(QStringLiteral("Applications/Kelvane/Directories/ADIR")).toString(), second + QLatin1Char('/'));
+        auto db = std::make_shared<Connection>();
+        db->setConnectionString(BuildConnectionString(2, second + QStringLiteral("/Kelvane.cfg"), fresh, {}, {}));
+        db->open();
+        const QString stored = db->openRecordset(QStringLiteral("INIFile")).field(QStringLiteral("dbConnect")).toString();
+        QCOMPARE(stored, QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=Kelvane.cfg;Mode=ReadWrite"));
+    }
+
+    // A user who may read but not write the program's folder starts the program
+    // on the shipped database; the run log goes to the user's data folder.
+    void folderTheUserCannotWrite()
+    {
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther);
+        const QString program = dir.filePath(QStringLiteral("program"));
+        installProgram(program);
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QStringList runAs;
+        if (::geteuid() == 0) {
+            // The superuser writes anywhere: run as an ordinary user instead.
+            if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+                QSKIP("needs setpriv to run as an ordinary user");
+            runAs = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                     QStringLiteral("--")};
+            prepareHome(home, 65534, 65534);
+        } else {
+            prepareHome(home, ::geteuid(), ::getegid());
+        }
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(program + QStringLiteral("/Kelvane.cfg"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(program, readOnly);
+        const QByteArray shipped = readBytes(program + QStringLiteral("/Kelvane.cfg"));
+
+        const int exitCode = runToMainMenu(program, home, {}, runAs);
+        QFile::setPermissions(program, readOnly | QFile::WriteOwner);
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!QFile::exists(program + QStringLiteral("/Kelvane.log")));
+        QCOMPARE(readBytes(program + QStringLiteral("/Kelvane.cfg")), shipped);
+        const QString logPath = home + QStringLiteral("/data/Kelvane/Kelvane.log");
+        const QStringList lines = readText(logPath).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(2), QStringLiteral("Log File: '%1'").arg(logPath));
+        const QString log = lines.join(QLatin1Char('\n'));
+        QVERIFY(log.contains(QStringLiteral("Form Loaded: MainMenu: ")));
         QVERIFY(!log.contains(QStringLiteral("Unexpected Error")));
     }
 };

@@ -261,6 +261,40 @@ private slots:
         QCOMPARE(itemData, data);
     }
 
+    // A list that cannot be filled because the query fails says so; an empty
+    // result alone (above) says nothing.
+    void loadComboFailureIsSaid_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("rekeyed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("query in error") << "SELECT ID, Nope FROM DataProviders" << false << "Nope";
+        QTest::newRow("file re-keyed under the running program") << "SELECT ID, Description FROM DataProviders" << true
+                                                                 << "Not a valid password.";
+    }
+
+    void loadComboFailureIsSaid()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, rekeyed);
+        QFETCH(QString, reason);
+        ProgramFolder folder;
+        app().db.CurrentConnect = folder.connectString();
+        SetSQLGlobals();
+        auto running = folder.open();
+        if (rekeyed)
+            Connection::rekeyDatabase(folder.databaseFile(), folder.password(), QStringLiteral("changed elsewhere"));
+        app().program.MessageTitle = QStringLiteral("Calculate LED Values");
+        QComboBox combo;
+        QCOMPARE(rtnLoadCombo(&combo, sql, QVariant("ID"), QStringLiteral("Description"), QVariant()), -1);
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        const MessageRequest said = folder.dialogs().shown[0];
+        QVERIFY2(said.text.startsWith(QStringLiteral("The list could not be filled from the database:\n")) && said.text.contains(reason),
+                 qPrintable(said.text));
+        QCOMPARE(said.style, Msg::Critical);
+        QCOMPARE(said.title, QStringLiteral("Calculate LED Values"));
+    }
+
     void clearFields()
     {
         ProgramFolder folder(false);
