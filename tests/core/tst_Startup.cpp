@@ -196,7 +196,7 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing file") << "gone.cfg" << "pw" << "Could not find file";
-        QTest::newRow("another password") << "other.cfg" << "not-its-password" << "Not a valid password.";
+        QTest::newRow("another password") << "other.cfg" << "not-its-password" << "Not a valid password";
     }
 
     void unopenableDatabaseEndsOnce()

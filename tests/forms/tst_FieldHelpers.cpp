@@ -270,7 +270,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("query in error") << "SELECT ID, Nope FROM DataProviders" << false << "Nope";
         QTest::newRow("file re-keyed under the running program") << "SELECT ID, Description FROM DataProviders" << true
-                                                                 << "Not a valid password.";
+                                                                 << "Not a valid password";
     }
 
     void loadComboFailureIsSaid()
