@@ -102,6 +102,7 @@ PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
         diodeCurrent = divide(iload, currentDivisor);
         capMFD = finite(finite(diodeCurrent * 6000.0f) / 4.0f);
     } catch (const Stop &) {
+        result.stopped = true;
         return result;
     }
 
@@ -118,6 +119,7 @@ PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
         write("txtCapMFD", capMFD);
         write("txtCapWVDC", capWVDC);
     } catch (const Stop &) {
+        result.stopped = true;
     }
     return result;
 }
