@@ -127,7 +127,12 @@ CREATE TABLE PowerSupplies (
   CurrentDivisor SINGLE
 );
 
--- Three-terminal regulator models.
+-- Three-terminal regulator models. Voltages in volts, MA in milliamperes,
+-- R1Value in ohms. "Iadj(R2)" is the adjust-pin current of an adjustable model
+-- in microamperes (100 for a 317); the calculation takes it divided by 1000 as
+-- the volts it adds to the output. Dropout is the least input-output difference
+-- in volts and C2Value the output capacitor in microfarads the maker asks for;
+-- Null means 2.5 V and 1.0 uF.
 CREATE TABLE Regulators (
   ID INTEGER PRIMARY KEY,
   Model TEXT,
@@ -144,7 +149,9 @@ CREATE TABLE Regulators (
   Schematic TEXT,
   WebDataSheet TEXT,
   R1Value DOUBLE,
-  "Iadj(R2)" DOUBLE
+  "Iadj(R2)" DOUBLE,
+  Dropout DOUBLE,
+  C2Value DOUBLE
 );
 
 -- Limits of the 555 timer calculator (row 1).

@@ -86,9 +86,18 @@ LedResult CalcLedResistor(const LedInput &in, const StandardParts &parts)
         result.focusField = QStringLiteral("txtSupplyVoltage");
         return result;
     }
-    // From here on a failure ends the calculation without a message.
     const std::optional<double> volts = number(in.volts);
     const std::optional<double> amps = number(in.amps);
+    // At or below the LED's own voltage no resistor can set its current.
+    if (volts && in.supply <= *volts) {
+        result.message = QStringLiteral("Invalid Supply voltage specified") + QLatin1Char('\n')
+                         + QStringLiteral("It must be above the LED voltage of ") + FormatNumber(*volts, QStringLiteral("#,##0.00"))
+                         + QStringLiteral(" volts");
+        result.focusField = QStringLiteral("txtSupplyVoltage");
+        return result;
+    }
+    // From here on a failure ends the calculation without a message.
+    result.stopped = true;  // until the last field is written
     if (!volts || !amps)
         return result;
     const std::optional<LedResistance> r = LedArithmetic(in.supply, *volts, *amps);
@@ -100,6 +109,7 @@ LedResult CalcLedResistor(const LedInput &in, const StandardParts &parts)
     result.wattage = r->wattage;
     try {
         appendResultFields(result.written, r->resistance, r->wattage, in.showStandard, parts);
+        result.stopped = false;
     } catch (const AppError &) {
         // A failing look-up ends the calculation here.
     }

@@ -71,11 +71,14 @@ struct LedResult
     QString focusField;
     FieldValues written;      // the fields to write, in order
     bool calculated = false;  // resistance and wattage are new values to keep
+    bool stopped = false;     // the calculation ended quietly before every field was written
     double resistance = 0;
     double wattage = 0;
 };
 
-// The calculation of the Calculate button. A failure after the entries were
+// The calculation of the Calculate button. A supply at or below the LED's
+// voltage is refused like a missing one, with the supply field to focus.
+// A failure after the entries were
 // accepted (missing LED values, an LED current of 0, a failing look-up) ends it
 // quietly at that step: the fields before it stay in the result.
 LedResult CalcLedResistor(const LedInput &input, const StandardParts &parts);

@@ -97,6 +97,7 @@ OhmsLawResult SolveOhmsLaw(const OhmsLawInput &in)
         out.write("txtCapacitance", finite(current * 6000 / 4));
     } catch (const ArithmeticStop &) {
         // The calculation ends here without a message.
+        result.stopped = true;
     }
     return result;
 }

@@ -23,6 +23,7 @@ struct OhmsLawResult
 {
     QString message;              // not empty: too few or too many values given
     QVector<FieldValue> written;  // the fields to write, in order
+    bool stopped = false;         // the arithmetic ended the calculation before its last field
 };
 
 // Values are written as NumberText writes them. An arithmetic failure (division

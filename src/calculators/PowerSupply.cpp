@@ -101,6 +101,7 @@ PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
         diodeCurrent = divide(iload, currentDivisor);
         capMFD = finite(finite(diodeCurrent * 6000.0f) / 4.0f);
     } catch (const Stop &) {
+        result.stopped = true;
         return result;
     }
 
@@ -117,6 +118,7 @@ PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
         write("txtCapMFD", capMFD);
         write("txtCapWVDC", capWVDC);
     } catch (const Stop &) {
+        result.stopped = true;
     }
     return result;
 }

@@ -32,6 +32,7 @@ struct PowerSupplyResult
     // txtACVin, txtVDCout, txtDiodePIV, txtDiodeMA, txtCapMFD, txtCapWVDC in that
     // order; empty when the calculation ended quietly.
     FieldValues written;
+    bool stopped = false;  // the calculation ended quietly before its last field
 };
 
 // Checks the entries, calculates in single precision and gives the six result

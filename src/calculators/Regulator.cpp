@@ -112,6 +112,11 @@ RegulatorRow OpenRegulator(int id)
     row.WebDataSheet = rs.field(QStringLiteral("WebDataSheet"));
     row.R1Value = rs.field(QStringLiteral("R1Value"));
     row.IadjR2 = rs.field(QStringLiteral("Iadj(R2)"));
+    // Optional columns: a database without them reads as Null.
+    for (auto [column, value] : {std::pair{"Dropout", &row.Dropout}, std::pair{"C2Value", &row.C2Value}}) {
+        if (rs.hasField(QLatin1String(column)))
+            *value = rs.field(QLatin1String(column));
+    }
     rs.close();
     return row;
 }
@@ -146,13 +151,30 @@ RegulatorResult SolveRegulator(const RegulatorInput &in)
         } else {
             v.Vout = std::fabs(single(number(row.Volts)));
         }
-        v.VinMin = std::fabs(single(double(v.Vout) + 2.5));
+        const bool hasDropout = !row.Dropout.isNull() && row.Dropout.isValid();
+        const double dropout = hasDropout ? std::fabs(number(row.Dropout)) : 2.5;
+        v.VinMin = std::fabs(single(double(v.Vout) + dropout));
 
         const double supply = ReadNumber(in.supplyText);
         if (supply == 0)
             return stop(Stop::NoSupply, "Invalid or Missing Supply voltage specified", "txtSupplyVoltage");
         if (adjustable && output == 0)
             return stop(Stop::NoOutput, "Invalid or Missing Maximum Voltage Out specified", "txtMaxVOut");
+
+        // No supply at all can give this output: say so instead of offering
+        // an empty range.
+        if (v.VinMin > v.VinMax) {
+            result.stop = Stop::Unreachable;
+            result.message = QStringLiteral("An output of ") + FormatNumber(v.Vout, OneDecimal)
+                             + QStringLiteral(" VDC cannot be reached with this model:") + QLatin1Char('\n')
+                             + QStringLiteral("it needs at least ") + FormatNumber(v.VinMin, OneDecimal)
+                             + QStringLiteral(" VDC in and takes at most ") + FormatNumber(v.VinMax, OneDecimal) + QStringLiteral(" VDC")
+                             + QLatin1Char('\n')
+                             + (adjustable ? QStringLiteral("Please specify a valid Maximum Output Voltage")
+                                           : QStringLiteral("Please select another Regulator type"));
+            result.focusField = adjustable ? QStringLiteral("txtMaxVOut") : QStringLiteral("cboRegulator");
+            return result;
+        }
 
         if (adjustable && !(low <= v.Vout && v.Vout <= high))
             result.outputWarning = QStringLiteral("This Adjustable Regulator can regulate voltage in the ") + QStringLiteral("range of ")
@@ -177,7 +199,8 @@ RegulatorResult SolveRegulator(const RegulatorInput &in)
             v.R2 = 0;
         }
         v.C1 = 0.1;
-        v.C2 = 1.0;
+        const bool hasC2 = !row.C2Value.isNull() && row.C2Value.isValid();
+        v.C2 = hasC2 ? std::fabs(number(row.C2Value)) : 1.0;
         result.written.push_back({QStringLiteral("txtVinRange"), FormatNumber(v.VinMin, OneDecimal) + QStringLiteral(" to ")
                                                                      + FormatNumber(v.VinMax, OneDecimal) + QStringLiteral(" Volts DC")});
     } catch (const Unusable &) {

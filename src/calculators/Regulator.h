@@ -32,7 +32,9 @@ struct RegulatorRow
     QVariant Schematic;
     QVariant WebDataSheet;
     QVariant R1Value;  // ohms
-    QVariant IadjR2;   // the "Iadj(R2)" column; used divided by 1000
+    QVariant IadjR2;   // the "Iadj(R2)" column, microamperes; used divided by 1000
+    QVariant Dropout;  // least input-output difference, volts; Null: 2.5
+    QVariant C2Value;  // output capacitor, microfarads; Null: 1.0
 
     bool adjustable() const;  // a Null IsVariableVoltage is not adjustable
     bool negative() const;
@@ -56,7 +58,7 @@ struct RegulatorInput
 struct RegulatorValues
 {
     float Vout = 0;    // output voltage used, volts
-    float VinMin = 0;  // lowest permitted supply: |Vout + 2.5|
+    float VinMin = 0;  // lowest permitted supply: |Vout + Dropout| (2.5 V without one)
     float VinMax = 0;  // |MaxVin|
     double R1 = 0;     // ohms; 0 for a fixed regulator
     double R2 = 0;
@@ -71,6 +73,7 @@ struct RegulatorResult
         NoModel,   // "Please select a Regulator type"
         NoSupply,  // "Invalid or Missing Supply voltage specified"
         NoOutput,  // "Invalid or Missing Maximum Voltage Out specified"
+        Unreachable,  // the output needs more input than the model takes
         Quiet      // the row cannot be used (no row, a Null or out-of-range figure): nothing to show
     };
     Stop stop = Stop::None;

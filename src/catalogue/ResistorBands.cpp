@@ -130,8 +130,9 @@ double SpecifiedValue(const QString &text, const QLocale &locale)
 
 QString StandardRowText(StandardPart part, double value, const QLocale &locale)
 {
+    // A second decimal shows only where it is a figure (0.47 Ohms, 910.0 Ohms).
     if (part == StandardPart::Resistor)
-        return FormatNumber(value, QStringLiteral("#,###,##0.0;-#,##0.0"), locale) + QStringLiteral(" Ohms ");
+        return FormatNumber(value, QStringLiteral("#,###,##0.0#;-#,##0.0#"), locale) + QStringLiteral(" Ohms ");
     return FormatNumber(value, QStringLiteral("##,###,##0.0"), locale) + QStringLiteral(" MFD ");
 }
 

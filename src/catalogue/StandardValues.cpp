@@ -42,6 +42,9 @@ std::optional<float> nearest(Recordset &rs, double value)
 
 QString ResistorText(double v)
 {
+    // Parts below one ohm have two figures after the point (0.47 Ohms).
+    if (v > 0 && v < 1)
+        return FormatNumber(v, QStringLiteral("#0.0#")) + QStringLiteral(" Ohms");
     if (v < 10)
         return FormatNumber(v, QStringLiteral("#0.0")) + QStringLiteral(" Ohms");
     if (v < 1000)
@@ -61,8 +64,10 @@ QVariant GetStandardResistor(double value, bool asText)
     if (!std::isfinite(value * 1.1)) {
         return asText ? QVariant(ResistorText(0)) : QVariant(0.0);
     }
-    const QString low = SqlNumber(value - value * 0.1, QStringLiteral("#0.0"));
-    const QString high = SqlNumber(value * 0.1 + value, QStringLiteral("#0.0"));
+    // Four places keep the window at plus and minus 10 percent for the parts
+    // below one ohm too (one place would make 0.12 search 0.1 to 0.1).
+    const QString low = SqlNumber(value - value * 0.1, QStringLiteral("#0.0###"));
+    const QString high = SqlNumber(value * 0.1 + value, QStringLiteral("#0.0###"));
     Recordset rs = database().openRecordset(QStringLiteral("SELECT Value FROM Resistors ") + QStringLiteral("WHERE VALUE >= ") + low
                                             + QStringLiteral(" ") + QStringLiteral("AND VALUE <= ") + high + QStringLiteral(" ")
                                             + QStringLiteral("ORDER BY Value"));

@@ -20,7 +20,10 @@ const char *Usage =
     "  regulator --model-id N --supply V [--vout V] [--standard]\n"
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
-    "Each result prints as: field<TAB>text. A message goes to standard error, with exit status 1.\n";
+    "Each result prints as: field<TAB>text, with exit status 0. A message the window would show goes to\n"
+    "standard error with exit status 1. A run without its full result (a usage error, a number beyond the\n"
+    "range of numbers, a calculation that ends early, a result without a value) says why in one line on\n"
+    "standard error, with exit status 2.\n";
 
 // The working connection on the control database beside the program.
 void openCatalogue()
@@ -63,9 +66,11 @@ int main(int argc, char *argv[])
             return kv::calc::standardResistorCommand(args, io);
         if (command == QLatin1String("std-capacitor"))
             return kv::calc::standardCapacitorCommand(args, io);
+    } catch (const kv::calc::Failure &failure) {
+        return kv::calc::printFailure(failure.reason, err);
     } catch (const kv::AppError &e) {
         err << "kelvane-calc: error " << e.number() << ": " << e.description() << '\n';
-        return 2;
+        return kv::calc::Failed;
     }
     err << Usage;
     return 2;

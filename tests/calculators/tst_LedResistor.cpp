@@ -86,10 +86,14 @@ private slots:
                                        << "txtPowerConsumption=2.10 volts at 15 MA.  |txtLoadResistor=200 Ohms|txtWatts=1/16 Watt" << "";
         QTest::newRow("leading number of the entry") << true << "1 2 volts" << "2.0" << "0.02" << false
                                                      << red12 + "txtLoadResistor=500 Ohms|txtWatts=0.26 Watts" << "";
-        QTest::newRow("negative supply is accepted") << true << "-5" << "2.0" << "0.02" << false
-                                                     << red12 + "txtLoadResistor=-350 Ohms|txtWatts=-0.18 Watts" << "";
-        QTest::newRow("supply equal to the LED") << true << "2" << "2.0" << "0.02" << false
-                                                 << red12 + "txtLoadResistor=0 Ohms|txtWatts=0.00 Watts" << "";
+        const QString belowRed = QStringLiteral("Invalid Supply voltage specified\nIt must be above the LED voltage of 2.00 volts");
+        QTest::newRow("negative supply: below the LED") << true << "-5" << "2.0" << "0.02" << false << "" << belowRed;
+        QTest::newRow("supply equal to the LED") << true << "2" << "2.0" << "0.02" << false << "" << belowRed;
+        QTest::newRow("supply just below the LED") << true << "1.99" << "2.0" << "0.02" << true << "" << belowRed;
+        QTest::newRow("supply below an infra-red LED") << true << "1.2" << "1.35" << "0.1" << false << ""
+                                                      << "Invalid Supply voltage specified\nIt must be above the LED voltage of 1.35 volts";
+        QTest::newRow("supply just above the LED") << true << "2.1" << "2.0" << "0.02" << false
+                                                   << red12 + "txtLoadResistor=5 Ohms|txtWatts=0.00 Watts" << "";
         QTest::newRow("no rating that large") << true << "200000" << "2.0" << "0.02" << true
                                               << red12 + "txtLoadResistor=10 M Ohms|txtWatts=" << "";
         QTest::newRow("LED current 0 ends quietly") << true << "12" << "2.0" << "0" << false << "" << "";
@@ -127,6 +131,7 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(result.focusField, QString(selected ? "txtSupplyVoltage" : "cboLED"));
         QCOMPARE(result.calculated, !fields.isEmpty());
+        QCOMPARE(result.stopped, message.isEmpty() && fields.isEmpty());
     }
 
     // Ticking the box before any calculation shows the values for R = 0 and W = 0.
@@ -210,16 +215,15 @@ private slots:
         // Pick the 5 mm red LED from the opened list.
         list->showPopup();
         QAbstractItemView *entries = list->view();
-        const QModelIndex red = entries->model()->index(list->findText(QStringLiteral("5 mm Red (2.0 V, 20 mA)")), 0);
+        const QModelIndex red = entries->model()->index(list->findText(QStringLiteral("5 mm Red, generic (2.0 V, 20 mA)")), 0);
         entries->scrollTo(red);
         QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualRect(red).center());
-        QCOMPARE(list->currentText(), QStringLiteral("5 mm Red (2.0 V, 20 mA)"));
+        QCOMPARE(list->currentText(), QStringLiteral("5 mm Red, generic (2.0 V, 20 mA)"));
         auto *specs = led->findChild<QListWidget *>(QStringLiteral("lstSpecs"));
         QStringList lines;
         for (int i = 0; i < specs->count(); ++i)
             lines << specs->item(i)->text();
-        QCOMPARE(lines, QStringList({"Color = Red", "Voltage = 2.00", "Current = 20 ma", "Brightness = 60 MCD",
-                                     "Manufacturer = Generic", "Model/Part # = GL-5RD"}));
+        QCOMPARE(lines, QStringList({"Color = Red", "Voltage = 2.00", "Current = 20 ma"}));
         QCOMPARE(led->findChild<QLabel *>(QStringLiteral("lblPinouts"))->text(),
                  QStringLiteral("Pin 1 - Anode (+) long lead\nPin 2 - Cathode (-) flat side"));
         for (const char *image : {"imgCase", "imgSchematic"}) {
@@ -247,13 +251,24 @@ private slots:
         QCOMPARE(field("txtLoadResistor")->text(), QStringLiteral("500 Ohms"));
 
         // Another LED empties the supply and the results; this one has a data sheet.
-        list->setCurrentIndex(list->findText(QStringLiteral("5 mm High-brightness White (3.2 V, 20 mA)")));
+        list->setCurrentIndex(list->findText(QStringLiteral("5 mm Infra-red 940 nm TSAL6200 (1.35 V, 100 mA)")));
         for (const char *name : {"txtSupplyVoltage", "txtPowerConsumption", "txtLoadResistor", "txtWatts"})
             QVERIFY2(field(name)->text().isEmpty(), name);
         QVERIFY(!button("cmdShowResistors")->isEnabled());
         QVERIFY(button("cmdDatasheet")->isVisible());
         QTest::mouseClick(button("cmdDatasheet"), Qt::LeftButton);
-        QCOMPARE(folder.shell().documents.last(), QStringLiteral("https://www.example.com/datasheets/GL-5WC-HB.pdf"));
+        QCOMPARE(folder.shell().documents.last(), QStringLiteral("https://www.vishay.com/docs/81010/tsal6200.pdf"));
+
+        // A supply below the LED's voltage: refused, the supply focused, no results.
+        field("txtSupplyVoltage")->setFocus();
+        QTest::keyClicks(field("txtSupplyVoltage"), QStringLiteral("1.2"));
+        QTest::mouseClick(button("cmdCalculate"), Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.last().text,
+                 QStringLiteral("Invalid Supply voltage specified\nIt must be above the LED voltage of 1.35 volts"));
+        QTRY_VERIFY(field("txtSupplyVoltage")->hasFocus());
+        QVERIFY(field("txtLoadResistor")->text().isEmpty());
+        QVERIFY(!button("cmdShowResistors")->isEnabled());
+        field("txtSupplyVoltage")->clear();
 
         // Calculate without a supply: the supply is asked for.
         QTest::mouseClick(button("cmdCalculate"), Qt::LeftButton);

@@ -85,6 +85,8 @@ private slots:
         const OhmsLawResult result = SolveOhmsLaw(given(inputs));
         QCOMPARE(result.message, message);
         QCOMPARE(written(result), fields);
+        // A calculation that ends early says so (the capacitance is its last field).
+        QCOMPARE(result.stopped, message.isEmpty() && !fields.contains(QLatin1String("txtCapacitance")));
     }
 
     // The window as a user works it: from the main menu, type, calculate, return.

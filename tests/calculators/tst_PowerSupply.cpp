@@ -81,6 +81,7 @@ private slots:
         const PowerSupplyResult result = CalcPowerSupply(input(vac, iload, factors));
         QCOMPARE(result.message, message);
         QCOMPARE(texts(result.written), results);
+        QCOMPARE(result.stopped, message.isEmpty() && results.isEmpty());
         if (!results.isEmpty()) {
             QStringList fields;
             for (const FieldValue &v : result.written)

@@ -20,7 +20,7 @@ using namespace kv::test;
 
 namespace {
 
-// "fixed V=5 Vin=35" or "adjustable Lo=1.25 Hi=37 Vin=40 R1=240 Iadj=100"; a
+// "fixed V=5 Vin=35 Drop=1.3 C2=22" or "adjustable Lo=1.25 Hi=37 Vin=40 R1=240 Iadj=100"; a
 // figure written "null" is a Null column. "none": no model chosen; "no row":
 // a model chosen whose row cannot be read.
 RegulatorInput input(const QString &model, const QString &supply, const QString &output)
@@ -45,6 +45,8 @@ RegulatorInput input(const QString &model, const QString &supply, const QString 
         if (name == QLatin1String("Vin")) row.MaxVin = value;
         if (name == QLatin1String("R1")) row.R1Value = value;
         if (name == QLatin1String("Iadj")) row.IadjR2 = value;
+        if (name == QLatin1String("Drop")) row.Dropout = value;
+        if (name == QLatin1String("C2")) row.C2Value = value;
     }
     in.row = row;
     return in;
@@ -106,6 +108,22 @@ private slots:
             << "This Adjustable Regulator can regulate voltage in the range of 1.3 to 37.0 VDC\nPlease specify a valid Maximum Output Voltage | "
                "The Power Supply Input Voltage must be in the range of 3.0 to 40.0 VDC\nPlease specify a valid Power Supply Voltage"
             << "txtVinRange=3.0 to 40.0 Volts DC; txtR1=240 Ohms; txtR2=163 Ohms; txtC1=0.1 MFD; txtC2=1.0 MFD";
+        QTest::newRow("low dropout: its own least difference and output capacitor") << "fixed V=3.3 Vin=15 Drop=1.3 C2=22" << "5" << ""
+            << "" << "txtVinRange=4.6 to 15.0 Volts DC; txtR1=Not Used; txtR2=Not Used; txtC1=0.1 MFD; txtC2=22.0 MFD";
+        QTest::newRow("low dropout: supply at its lowest") << "fixed V=5 Vin=26 Drop=0.5 C2=22" << "5.5" << ""
+            << "" << "txtVinRange=5.5 to 26.0 Volts DC; txtR1=Not Used; txtR2=Not Used; txtC1=0.1 MFD; txtC2=22.0 MFD";
+        QTest::newRow("low dropout: supply below its range") << "fixed V=3.3 Vin=15 Drop=1.3 C2=22" << "4.5" << ""
+            << "The Power Supply Input Voltage must be in the range of 4.6 to 15.0 VDC\nPlease specify a valid Power Supply Voltage"
+            << "txtVinRange=4.6 to 15.0 Volts DC; txtR1=Not Used; txtR2=Not Used; txtC1=0.1 MFD; txtC2=22.0 MFD";
+        QTest::newRow("output beyond the highest input: cannot be reached") << Lm317 << "45" << "40"
+            << "An output of 40.0 VDC cannot be reached with this model:\nit needs at least 42.5 VDC in and takes at most 40.0 VDC\n"
+               "Please specify a valid Maximum Output Voltage @txtMaxVOut" << "";
+        QTest::newRow("output in range but no input left: cannot be reached") << "adjustable Lo=1.2 Hi=33 Vin=35 R1=240 Iadj=100" << "35" << "33"
+            << "An output of 33.0 VDC cannot be reached with this model:\nit needs at least 35.5 VDC in and takes at most 35.0 VDC\n"
+               "Please specify a valid Maximum Output Voltage @txtMaxVOut" << "";
+        QTest::newRow("fixed model with no input left: cannot be reached") << "fixed V=24 Vin=26" << "30" << ""
+            << "An output of 24.0 VDC cannot be reached with this model:\nit needs at least 26.5 VDC in and takes at most 26.0 VDC\n"
+               "Please select another Regulator type @cboRegulator" << "";
         QTest::newRow("no model") << "none" << "15" << "5" << "Please select a Regulator type @cboRegulator" << "";
         QTest::newRow("no supply") << Fixed5 << "" << "" << "Invalid or Missing Supply voltage specified @txtSupplyVoltage" << "";
         QTest::newRow("supply not a number") << Lm317 << "abc" << "5" << "Invalid or Missing Supply voltage specified @txtSupplyVoltage" << "";
@@ -157,6 +175,19 @@ private slots:
                  QStringList({"Model/Part # = 79X05", "Type = Negative, Fixed Voltage", "Voltage = -5.0 VDC", "Case Style = TO220",
                               "Current = 500.0 ma"}));
         QVERIFY_THROWS_EXCEPTION(AppError, OpenRegulator(999));
+
+        // A low-dropout model of the catalogue takes 5 V for its 3.3 V output,
+        // with the output capacitor its maker asks for.
+        RegulatorInput ldo;
+        ldo.modelSelected = true;
+        ldo.row = OpenRegulator(17);
+        QCOMPARE(ldo.row->Model.toString(), QStringLiteral("AMS1117-3.3"));
+        ldo.supplyText = QStringLiteral("5");
+        const RegulatorResult fromFive = SolveRegulator(ldo);
+        QCOMPARE(int(fromFive.stop), int(RegulatorResult::Stop::None));
+        QCOMPARE(fromFive.supplyWarning, QString());
+        QCOMPARE(joined(fromFive.written + RegulatorValueFields(fromFive.values, true)),
+                 QStringLiteral("txtVinRange=4.6 to 15.0 Volts DC; txtR1=Not Used; txtR2=Not Used; txtC1=0.1 MFD; txtC2=22 MFD"));
 
         RegulatorValues adjusted;
         adjusted.R1 = 240;
@@ -241,7 +272,7 @@ private slots:
 
         QTest::mouseClick(child("cmdDatasheet"), Qt::LeftButton);
         QCOMPARE(folder.shell().documents.size(), 1);
-        QVERIFY(folder.shell().documents.last().endsWith(QLatin1String("7805.pdf"), Qt::CaseInsensitive));
+        QVERIFY(folder.shell().documents.last().endsWith(QLatin1String("mc7800-d.pdf"), Qt::CaseInsensitive));
         QTest::mouseClick(standard, Qt::LeftButton);
         QVERIFY(standard->isChecked());
         QCOMPARE(text("txtC2"), QStringLiteral("1.0 MFD"));
@@ -297,6 +328,20 @@ private slots:
         QTest::mouseClick(calculate, Qt::LeftButton);
         QCOMPARE(folder.dialogs().shown.last().text, QStringLiteral("Invalid or Missing Supply voltage specified"));
         QTRY_VERIFY(supply->hasFocus());
+
+        // An output no supply can give: said so, the output focused, nothing else changed.
+        QTest::keyClicks(supply, QStringLiteral("45"));
+        output->setFocus();
+        QVERIFY(settle(output));
+        output->clear();
+        QTest::keyClicks(output, QStringLiteral("40"));
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.last().text,
+                 QStringLiteral("An output of 40.0 VDC cannot be reached with this model:\nit needs at least 42.5 VDC in and takes at most 40.0 VDC\n"
+                                "Please specify a valid Maximum Output Voltage"));
+        QTRY_VERIFY(output->hasFocus());
+        QCOMPARE(output->text(), QStringLiteral("40"));
+        QCOMPARE(text("txtVinRange"), QStringLiteral("7.5 to 40.0 Volts DC"));
 
         w->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
         QTRY_VERIFY(menu->isVisible());

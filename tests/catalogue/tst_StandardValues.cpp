@@ -33,7 +33,12 @@ private slots:
         QTest::newRow("exact match") << 1000.0 << 1000.0 << "1.0 K Ohms";
         QTest::newRow("nearest of 4700 and 5100") << 5000.0 << 5100.0 << "5.1 K Ohms";
         QTest::newRow("tie takes the lower") << 4900.0 << 4700.0 << "4.7 K Ohms";
-        QTest::newRow("nothing within 10 percent") << 0.5 << 0.0 << "0.0 Ohms";
+        QTest::newRow("nothing within 10 percent") << 0.05 << 0.0 << "0.0 Ohms";
+        QTest::newRow("below one ohm") << 0.47 << 0.47 << "0.47 Ohms";
+        QTest::newRow("below one ohm, nearest") << 0.122 << 0.12 << "0.12 Ohms";
+        QTest::newRow("lowest part") << 0.095 << 0.1 << "0.1 Ohms";
+        QTest::newRow("just beyond 10 percent of the lowest part") << 0.09 << 0.0 << "0.0 Ohms";
+        QTest::newRow("below one ohm, rounded up") << 0.92 << 0.91 << "0.91 Ohms";
         QTest::newRow("below 10 ohms") << 4.6 << 4.7 << "4.7 Ohms";
         QTest::newRow("tens of ohms") << 48.0 << 47.0 << "47 Ohms";
         QTest::newRow("hundreds of kilohms") << 465000.0 << 470000.0 << "470 K Ohms";
@@ -62,6 +67,9 @@ private slots:
         QTest::newRow("ten and above") << 480.0 << 1 << 470.0 << "470 MFD";
         QTest::newRow("thousands grouped") << 4600.0 << 1 << 4700.0 << "4,700 MFD";
         QTest::newRow("nothing within 20 percent: the value itself") << 20000.0 << 0 << 20000.0 << "20,000 MFD";
+        QTest::newRow("electrolytic for a 1 A bridge") << 750.0 << 1 << 680.0 << "680 MFD";
+        QTest::newRow("electrolytic 15") << 15.0 << 1 << 15.0 << "15 MFD";
+        QTest::newRow("electrolytic 6800") << 7000.0 << 1 << 6800.0 << "6,800 MFD";
         QTest::newRow("no electrolytic that small") << 0.0001 << 1 << 0.0001 << "100 pF";
         QTest::newRow("ceramic") << 0.1 << 2 << 0.1 << "0.1 MFD";
         QTest::newRow("zero stays itself") << 0.0 << 0 << 0.0 << "0 pF";

@@ -215,7 +215,10 @@ private slots:
                                                              << "Yellow Orange Red|Yellow Violet Red|Green Brown Red";
         QTest::newRow("top of the series") << "10000000" << "9,100,000.0 Ohms |10,000,000.0 Ohms "
                                            << "White Brown Green|Brown Black Blue";
-        QTest::newRow("bottom of the series") << "1" << "1.0 Ohms |1.1 Ohms " << "Brown Black Gold|Brown Brown Gold";
+        QTest::newRow("one ohm") << "1" << "0.91 Ohms |1.0 Ohms |1.1 Ohms " << "White Brown Silver|Brown Black Gold|Brown Brown Gold";
+        QTest::newRow("below one ohm") << "0.47 Ohms" << "0.43 Ohms |0.47 Ohms |0.51 Ohms "
+                                       << "Yellow Orange Silver|Yellow Violet Silver|Green Brown Silver";
+        QTest::newRow("bottom of the series") << "0.1" << "0.1 Ohms |0.11 Ohms " << "Brown Black Silver|Brown Brown Silver";
         QTest::newRow("empty") << "" << "" << "";
         QTest::newRow("zero") << "0" << "" << "";
         QTest::newRow("not a number") << "1.2.3" << "" << "";
@@ -242,7 +245,8 @@ private slots:
         QTest::newRow("100") << "100" << true << "100.0 MFD " << "Brown Black Brown";
         QTest::newRow("1 nF reads 0.0") << "0.001" << true << "0.0 MFD " << "Brown Black None";
         QTest::newRow("4.7") << "4.7 MFD" << true << "4.7 MFD " << "Yellow Violet Gold";
-        QTest::newRow("nothing near 700") << "700" << false << "" << "";
+        QTest::newRow("electrolytic near 700") << "700" << true << "680.0 MFD " << "Blue Gray Brown";
+        QTest::newRow("nothing near 1200") << "1200" << false << "" << "";
         QTest::newRow("not a number") << "1.2.3" << false << "" << "";
     }
 
@@ -262,7 +266,7 @@ private slots:
     // Nothing in range: the notice, then the window closes and the call returns.
     void capacitorNothingInRange()
     {
-        ShowStandardCapacitors(nullptr, QStringLiteral("700"));
+        ShowStandardCapacitors(nullptr, QStringLiteral("1200"));
         QCOMPARE(m_folder->dialogs().shown.size(), 1);
         const MessageRequest shown = m_folder->dialogs().shown.last();
         QCOMPARE(shown.text, QStringLiteral("Unable to locate a Standard Capacitor for the specified value"));

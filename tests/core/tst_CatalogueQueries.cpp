@@ -158,14 +158,16 @@ void tst_CatalogueQueries::query_data()
         {"4300", "4700", "5100"});
     row("standard capacitors near 100",
         "SELECT Value FROM Capacitors WHERE Value >= 87.5 AND Value <= 112.5 ORDER BY Value;", "Value", 1, {"100"});
-    row("standard capacitors near 1500, none",
-        "SELECT Value FROM Capacitors WHERE Value >= 1312.5 AND Value <= 1687.5 ORDER BY Value;", "Value", 0, {});
+    row("standard capacitors near 1500",
+        "SELECT Value FROM Capacitors WHERE Value >= 1312.5 AND Value <= 1687.5 ORDER BY Value;", "Value", 1, {"1500"});
+    row("standard capacitors near 1200, none",
+        "SELECT Value FROM Capacitors WHERE Value >= 1050 AND Value <= 1350 ORDER BY Value;", "Value", 0, {});
 
     // Component models (no rows in the seed yet; the queries must still run).
     row("LED list", "SELECT ID, Description FROM LEDs ORDER BY Description", "ID\tDescription", 21,
-        {"20\t10 mm Red (2.0 V, 20 mA)", "11\t5 mm Yellow (2.1 V, 20 mA)"});
+        {"20\t10 mm Red, generic (2.0 V, 20 mA)", "11\t5 mm Yellow, generic (2.1 V, 20 mA)"});
     row("LED record", "SELECT * FROM LEDs WHERE ID = 1", "", 1,
-        {"1\t3 mm Red (2.0 V, 20 mA)\tRed\t2\t0.02\t30\tGeneric\tGL-3RD\tSchLED\tLED3mm\t1\t"});
+        {"1\t3 mm Red, generic (2.0 V, 20 mA)\tRed\t2\t0.02\t\t\t\tSchLED\tLED3mm\t1\t"});
     row("power supply list", "SELECT * FROM PowerSupplies ORDER BY Description;", "", 4,
         {"3\tFull-Wave Bridge Rectifier\tSchBridge\t4\t1\t1.414\t1\t1\t2", "1\tHalf-Wave Rectifier\tSchHalfWave\t1\t1\t1.414\t1\t2\t1"});
     row("power supply record", "SELECT * FROM PowerSupplies WHERE ID = 1", "", 1,
@@ -175,9 +177,9 @@ void tst_CatalogueQueries::query_data()
         {"1\t7805 - +5 V 1 A Fixed Positive Regulator (TO-220)", "21\tLM350T - 1.2 V to 33 V 3 A Adjustable Positive Regulator (TO-220)"});
     row("regulator record", "SELECT * FROM Regulators WHERE ID = 1",
         "ID\tModel\tDescription\tIsVariableVoltage\tIsNegativeRegulator\tVolts\tMinVout\tMaxVout\tMaxVin\tMA\tCase\t"
-        "CaseStyle\tSchematic\tWebDataSheet\tR1Value\tIadj(R2)",
+        "CaseStyle\tSchematic\tWebDataSheet\tR1Value\tIadj(R2)\tDropout\tC2Value",
         1, {"1\t7805\t+5 V 1 A Fixed Positive Regulator (TO-220)\t0\t0\t5\t\t\t35\t1000\tTO220\t1\tSchFixedReg\t"
-            "https://www.example.com/datasheets/7805.pdf\t\t"});
+            "https://www.onsemi.com/pdf/datasheet/mc7800-d.pdf\t\t\t\t"});
 
     // 555 timer: its limits, the resistor range and the capacitor choices
     // (1443 Hz: 1.443 / (F x RMax) to 1.443 / (F x RMin) microfarads).
@@ -190,9 +192,9 @@ void tst_CatalogueQueries::query_data()
         "Value", 37, {"0.001", "1"});
 
     // Reports: the two lists and the report menu.
-    row("resistor list report", "SELECT Value FROM Resistors ORDER BY Value ", "Value", 169, {"1", "10000000"});
+    row("resistor list report", "SELECT Value FROM Resistors ORDER BY Value ", "Value", 193, {"0.1", "10000000"});
     row("capacitor list report", "SELECT * FROM Capacitors ORDER BY Value ",
-        "ID\tValue\tElectrolytic\tCeramic\tPolypropylene", 91, {"1\t0.000001\t0\t1\t0", "91\t10000\t1\t0\t0"});
+        "ID\tValue\tElectrolytic\tCeramic\tPolypropylene", 97, {"1\t0.000001\t0\t1\t0", "97\t10000\t1\t0\t0"});
     row("report user level column", "SELECT UserLevel FROM Reports", "UserLevel", 2, {"0", "0"});
     row("highest report number", "SELECT MAX(ReportNumber) AS MaxReportNumber FROM Reports", "MaxReportNumber", 1, {"2"});
     row("report list by user level",

@@ -1,10 +1,16 @@
 // The commands of kelvane-calc. Each reads its entries as the window reads the
-// same fields, prints one "field<TAB>text" line per result, and returns 0; a
-// message the window would show goes to the error stream with the result 1.
+// same fields and prints one "field<TAB>text" line per result with status 0.
+// A message the window would show goes to the error stream with status 1. A
+// run that cannot give its full result (a usage error, a number beyond the
+// range of a double, a calculation that ends without a message, a result field
+// left empty or not a number) writes one line saying why to the error stream
+// and ends with status 2.
 #pragma once
 
 #include "calculators/FieldValue.h"
 
+#include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QTextStream>
 
@@ -16,6 +22,11 @@ struct Streams
     QTextStream &err;
 };
 
+// The exit statuses.
+inline constexpr int Done = 0;
+inline constexpr int WindowMessage = 1;
+inline constexpr int Failed = 2;
+
 int ohmsCommand(const QStringList &args, Streams io);
 int ledCommand(const QStringList &args, Streams io);
 int powerCommand(const QStringList &args, Streams io);
@@ -23,13 +34,50 @@ int regulatorCommand(const QStringList &args, Streams io);
 int standardResistorCommand(const QStringList &args, Streams io);
 int standardCapacitorCommand(const QStringList &args, Streams io);
 
-// The text after "--name" in the arguments; `found` tells whether it was there.
-QString option(const QStringList &args, const QString &name, bool *found = nullptr);
-// Whether "--name" is among the arguments.
-bool flag(const QStringList &args, const QString &name);
-// Prints the fields, one "field<TAB>text" line each; returns 0.
-int printFields(const FieldValues &fields, QTextStream &out);
+// Why a run ends without its full result; thrown by the readers below and
+// written as one line by the command's caller.
+struct Failure
+{
+    QString reason;
+};
+
+// The arguments of one command: first its values, then "--name VALUE" options
+// and "--name" flags.
+struct Arguments
+{
+    QStringList values;
+    QMap<QString, QString> options;
+    QSet<QString> flags;
+
+    bool has(const QString &option) const { return options.contains(option); }
+    QString option(const QString &name) const { return options.value(name); }
+    bool flag(const QString &name) const { return flags.contains(name); }
+};
+
+// Reads the arguments against what the command takes: `valueNames` (the
+// values it needs, in order), the options that take a value and the flags.
+// An unknown option, an option without its value, an option given twice, a
+// missing or extra value is a usage error (Failure naming the command's usage).
+Arguments parseArguments(const QStringList &args, const QString &usage, const QStringList &valueNames, const QStringList &optionNames,
+                         const QStringList &flagNames = {});
+
+// Whether the leading number of an entry, as ReadNumber reads it, lies beyond
+// the range of a double (1e400). ReadNumber reads such a number as 0.
+bool beyondDoubleRange(const QString &text);
+// Throws a Failure for the first option or value whose number is beyond the range of a double.
+void refuseOverflow(const Arguments &args);
+
+// The reason given when a calculation ends without a message before its last result.
+QString stoppedReason(bool anyWritten);
+
+// Prints the fields, one "field<TAB>text" line each.
+void printFields(const FieldValues &fields, QTextStream &out);
+// Prints the result fields: status 0, or 2 with the reason when a field is
+// empty or holds no number ("nan", "inf").
+int printResults(const FieldValues &fields, Streams io);
 // Writes a message as the window would show it; returns 1.
 int printMessage(const QString &message, QTextStream &err);
+// Writes the reason of a failed run as one line; returns 2.
+int printFailure(const QString &reason, QTextStream &err);
 
 }  // namespace kv::calc

@@ -1,31 +1,132 @@
 #include "tools/calc/CalcCommands.h"
 
+#include <QRegularExpression>
+#include <charconv>
+#include <string>
+
 namespace kv::calc {
 
-QString option(const QStringList &args, const QString &name, bool *found)
+namespace {
+
+bool isOption(const QString &arg)
 {
-    const qsizetype at = args.indexOf(QStringLiteral("--") + name);
-    if (found)
-        *found = at >= 0 && at + 1 < args.size();
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+    return arg.startsWith(QLatin1String("--"));
 }
 
-bool flag(const QStringList &args, const QString &name)
+}  // namespace
+
+Arguments parseArguments(const QStringList &args, const QString &usage, const QStringList &valueNames, const QStringList &optionNames,
+                         const QStringList &flagNames)
 {
-    return args.contains(QStringLiteral("--") + name);
+    const auto usageError = [&usage](const QString &what) { return Failure{what + QStringLiteral("; usage: ") + usage}; };
+    Arguments parsed;
+    qsizetype i = 0;
+    for (; i < args.size() && !isOption(args[i]); ++i)
+        parsed.values << args[i];
+    if (parsed.values.size() < valueNames.size())
+        throw usageError(valueNames[parsed.values.size()] + QStringLiteral(" is missing"));
+    if (parsed.values.size() > valueNames.size())
+        throw usageError(QStringLiteral("unexpected argument \"%1\"").arg(parsed.values[valueNames.size()]));
+    for (; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (!isOption(arg))
+            throw usageError(QStringLiteral("unexpected argument \"%1\"").arg(arg));
+        const QString name = arg.mid(2);
+        if (flagNames.contains(name)) {
+            if (parsed.flags.contains(name))
+                throw usageError(arg + QStringLiteral(" is given twice"));
+            parsed.flags.insert(name);
+            continue;
+        }
+        if (!optionNames.contains(name))
+            throw usageError(QStringLiteral("unknown option ") + arg);
+        if (parsed.options.contains(name))
+            throw usageError(arg + QStringLiteral(" is given twice"));
+        if (i + 1 >= args.size() || isOption(args[i + 1]))
+            throw usageError(arg + QStringLiteral(" is given without its value"));
+        parsed.options.insert(name, args[++i]);
+    }
+    return parsed;
 }
 
-int printFields(const FieldValues &fields, QTextStream &out)
+bool beyondDoubleRange(const QString &text)
+{
+    // The leading number as ReadNumber takes it: blanks, tabs and line feeds
+    // ignored, sign, digits, one point, an exponent with digits.
+    QString plain = text;
+    plain.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QLatin1Char('\n'));
+    static const QRegularExpression leading(QStringLiteral("^[+-]?([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?"));
+    const QRegularExpressionMatch m = leading.match(plain);
+    if (m.captured(1).isEmpty() && m.captured(2).isEmpty())
+        return false;
+    const std::string number = (m.captured(1) + QLatin1Char('.') + m.captured(2) + QLatin1Char('0')
+                                + (m.captured(3).isEmpty() ? QString() : QLatin1Char('e') + m.captured(3)))
+                                   .toStdString();
+    double value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec != std::errc::result_out_of_range)
+        return false;
+    // Out of range one way or the other: too large when the first significant
+    // digit stands above the units (a number too small reads as 0 and may).
+    const QString whole = m.captured(1);
+    const QString exponentText = m.captured(3);
+    const qsizetype first = (whole + m.captured(2)).indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    if (first < 0)
+        return false;
+    bool fits = false;
+    const qlonglong exponent = exponentText.isEmpty() ? 0 : exponentText.toLongLong(&fits);
+    if (!exponentText.isEmpty() && !fits)
+        return !exponentText.startsWith(QLatin1Char('-'));
+    return exponent + (whole.size() - first - 1) > 0;
+}
+
+void refuseOverflow(const Arguments &args)
+{
+    for (const QString &value : args.values) {
+        if (beyondDoubleRange(value))
+            throw Failure{QStringLiteral("overflow: %1 is beyond the range of numbers").arg(value)};
+    }
+    for (auto it = args.options.cbegin(); it != args.options.cend(); ++it) {
+        if (beyondDoubleRange(it.value()))
+            throw Failure{QStringLiteral("overflow: --%1 %2 is beyond the range of numbers").arg(it.key(), it.value())};
+    }
+}
+
+QString stoppedReason(bool anyWritten)
+{
+    return anyWritten ? QStringLiteral("the calculation ended before its last result (a division by zero or a number out of range)")
+                      : QStringLiteral("the calculation ended without a result (a division by zero or a number out of range)");
+}
+
+void printFields(const FieldValues &fields, QTextStream &out)
 {
     for (const FieldValue &f : fields)
         out << f.field << '\t' << f.text << '\n';
-    return 0;
+}
+
+int printResults(const FieldValues &fields, Streams io)
+{
+    printFields(fields, io.out);
+    static const QRegularExpression noNumber(QStringLiteral("\\b(nan|inf|infinity)\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const FieldValue &f : fields) {
+        if (f.text.trimmed().isEmpty())
+            return printFailure(f.field + QStringLiteral(" has no value"), io.err);
+        if (noNumber.match(f.text).hasMatch())
+            return printFailure(f.field + QStringLiteral(" is not a number: ") + f.text, io.err);
+    }
+    return Done;
 }
 
 int printMessage(const QString &message, QTextStream &err)
 {
     err << message << '\n';
-    return 1;
+    return WindowMessage;
+}
+
+int printFailure(const QString &reason, QTextStream &err)
+{
+    err << "kelvane-calc: " << reason << '\n';
+    return Failed;
 }
 
 }  // namespace kv::calc

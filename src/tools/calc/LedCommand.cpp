@@ -32,20 +32,27 @@ Recordset listedLed(const QString &idText)
 }  // namespace
 
 // kelvane-calc led --led-id N --supply V [--standard]
-int ledCommand(const QStringList &args, Streams io)
+int ledCommand(const QStringList &list, Streams io)
 {
-    const Recordset led = listedLed(option(args, QStringLiteral("led-id")));
+    const Arguments args = parseArguments(list, QStringLiteral("led --led-id N --supply V [--standard]"), {},
+                                          {QStringLiteral("led-id"), QStringLiteral("supply")}, {QStringLiteral("standard")});
+    refuseOverflow(args);
+    const Recordset led = listedLed(args.option(QStringLiteral("led-id")));
     const LedRecord row = ReadLedRecord(led);
     LedInput in;
     in.ledSelected = led.isOpen();
-    in.supply = ReadNumber(option(args, QStringLiteral("supply")));
+    in.supply = ReadNumber(args.option(QStringLiteral("supply")));
     in.volts = row.volts;
     in.amps = row.amps;
-    in.showStandard = flag(args, QStringLiteral("standard"));
+    in.showStandard = args.flag(QStringLiteral("standard"));
     const LedResult result = CalcLedResistor(in, CatalogueParts());
     if (!result.message.isEmpty())
         return printMessage(result.message, io.err);
-    return printFields(result.written, io.out);
+    if (result.stopped) {
+        printFields(result.written, io.out);
+        return printFailure(stoppedReason(!result.written.isEmpty()), io.err);
+    }
+    return printResults(result.written, io);
 }
 
 }  // namespace kv::calc

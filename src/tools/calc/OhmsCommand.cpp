@@ -5,26 +5,31 @@
 namespace kv::calc {
 
 // kelvane-calc ohms [--resistance R] [--voltage V] [--current I] [--power P]
-int ohmsCommand(const QStringList &args, Streams io)
+int ohmsCommand(const QStringList &list, Streams io)
 {
+    const Arguments args = parseArguments(list, QStringLiteral("ohms [--resistance R] [--voltage V] [--current I] [--power P]"), {},
+                                          {QStringLiteral("resistance"), QStringLiteral("voltage"), QStringLiteral("current"),
+                                           QStringLiteral("power")});
+    refuseOverflow(args);
     OhmsLawInput in;
-    const QString resistance = option(args, QStringLiteral("resistance"), &in.resistanceGiven);
-    const QString voltage = option(args, QStringLiteral("voltage"), &in.voltageGiven);
-    const QString current = option(args, QStringLiteral("current"), &in.currentGiven);
-    const QString power = option(args, QStringLiteral("power"), &in.powerGiven);
     // An empty entry counts as not given, as an empty field does.
-    in.resistanceGiven = in.resistanceGiven && !resistance.isEmpty();
-    in.voltageGiven = in.voltageGiven && !voltage.isEmpty();
-    in.currentGiven = in.currentGiven && !current.isEmpty();
-    in.powerGiven = in.powerGiven && !power.isEmpty();
-    in.resistance = ReadNumber(resistance);
-    in.voltage = ReadNumber(voltage);
-    in.current = ReadNumber(current);
-    in.power = ReadNumber(power);
+    const auto entry = [&args](const char *name, bool &given) {
+        const QString text = args.option(QLatin1String(name));
+        given = !text.isEmpty();
+        return ReadNumber(text);
+    };
+    in.resistance = entry("resistance", in.resistanceGiven);
+    in.voltage = entry("voltage", in.voltageGiven);
+    in.current = entry("current", in.currentGiven);
+    in.power = entry("power", in.powerGiven);
     const OhmsLawResult result = SolveOhmsLaw(in);
     if (!result.message.isEmpty())
         return printMessage(result.message, io.err);
-    return printFields(result.written, io.out);
+    if (result.stopped) {
+        printFields(result.written, io.out);
+        return printFailure(stoppedReason(!result.written.isEmpty()), io.err);
+    }
+    return printResults(result.written, io);
 }
 
 }  // namespace kv::calc

@@ -40,17 +40,24 @@ bool selectArrangement(const QString &idText, PowerSupplyInput &in)
 }  // namespace
 
 // kelvane-calc power --arrangement-id N --vac V --amps I
-int powerCommand(const QStringList &args, Streams io)
+int powerCommand(const QStringList &list, Streams io)
 {
+    const Arguments args = parseArguments(list, QStringLiteral("power --arrangement-id N --vac V --amps I"), {},
+                                          {QStringLiteral("arrangement-id"), QStringLiteral("vac"), QStringLiteral("amps")});
+    refuseOverflow(args);
     PowerSupplyInput in;
-    in.arrangementSelected = selectArrangement(option(args, QStringLiteral("arrangement-id")), in);
+    in.arrangementSelected = selectArrangement(args.option(QStringLiteral("arrangement-id")), in);
     // Read as the window reads txtSupplyVoltage and txtSupplyCurrent(0).
-    in.vac = ReadNumber(option(args, QStringLiteral("vac")));
-    in.iload = ReadNumber(option(args, QStringLiteral("amps")));
+    in.vac = ReadNumber(args.option(QStringLiteral("vac")));
+    in.iload = ReadNumber(args.option(QStringLiteral("amps")));
     const PowerSupplyResult result = CalcPowerSupply(in);
     if (!result.message.isEmpty())
         return printMessage(result.message, io.err);
-    return printFields(result.written, io.out);
+    if (result.stopped) {
+        printFields(result.written, io.out);
+        return printFailure(stoppedReason(!result.written.isEmpty()), io.err);
+    }
+    return printResults(result.written, io);
 }
 
 }  // namespace kv::calc

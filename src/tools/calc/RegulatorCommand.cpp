@@ -12,19 +12,20 @@ namespace kv::calc {
 // warning goes to the error stream like a stop message, but the window still
 // shows its results, so the emptied entry and the results are printed too and
 // the status is 1.
-int regulatorCommand(const QStringList &args, Streams io)
+int regulatorCommand(const QStringList &list, Streams io)
 {
+    const QString usage = QStringLiteral("regulator --model-id N --supply V [--vout V] [--standard]");
+    const Arguments args = parseArguments(list, usage, {}, {QStringLiteral("model-id"), QStringLiteral("supply"), QStringLiteral("vout")},
+                                          {QStringLiteral("standard")});
+    refuseOverflow(args);
     RegulatorInput in;
-    bool given = false;
-    const QString id = option(args, QStringLiteral("model-id"), &given).trimmed();
-    in.modelSelected = given && !id.isEmpty();
+    const QString id = args.option(QStringLiteral("model-id")).trimmed();
+    in.modelSelected = !id.isEmpty();
     if (in.modelSelected) {
         bool whole = false;
         const int number = id.toInt(&whole);
-        if (!whole) {
-            io.err << "kelvane-calc: --model-id takes the whole-number ID of a regulator model\n";
-            return 2;
-        }
+        if (!whole)
+            return printFailure(QStringLiteral("--model-id takes the whole-number ID of a regulator model"), io.err);
         try {
             in.row = OpenRegulator(number);
         } catch (const AppError &e) {
@@ -33,31 +34,28 @@ int regulatorCommand(const QStringList &args, Streams io)
             in.modelSelected = false;  // no such model: as if none was chosen
         }
     }
-    in.supplyText = NormalizedVoltageEntry(option(args, QStringLiteral("supply")));
-    in.outputText = NormalizedVoltageEntry(option(args, QStringLiteral("vout")));
+    in.supplyText = NormalizedVoltageEntry(args.option(QStringLiteral("supply")));
+    in.outputText = NormalizedVoltageEntry(args.option(QStringLiteral("vout")));
 
     const RegulatorResult result = SolveRegulator(in);
-    if (result.stop == RegulatorResult::Stop::Quiet) {
-        io.err << "kelvane-calc: no result for these entries with this model\n";
-        return 2;
-    }
+    if (result.stop == RegulatorResult::Stop::Quiet)
+        return printFailure(QStringLiteral("no result for these entries with this model"), io.err);
     if (result.stop != RegulatorResult::Stop::None)
         return printMessage(result.message, io.err);
 
-    FieldValues fields;
-    int status = 0;
+    FieldValues emptied;
+    int status = Done;
     if (!result.outputWarning.isEmpty()) {
         status = printMessage(result.outputWarning, io.err);
-        fields.push_back({QStringLiteral("txtMaxVOut"), QString()});
+        emptied.push_back({QStringLiteral("txtMaxVOut"), QString()});
     }
     if (!result.supplyWarning.isEmpty()) {
         status = printMessage(result.supplyWarning, io.err);
-        fields.push_back({QStringLiteral("txtSupplyVoltage"), QString()});
+        emptied.push_back({QStringLiteral("txtSupplyVoltage"), QString()});
     }
-    fields += result.written;
-    fields += RegulatorValueFields(result.values, flag(args, QStringLiteral("standard")));
-    printFields(fields, io.out);
-    return status;
+    printFields(emptied, io.out);
+    const int shown = printResults(result.written + RegulatorValueFields(result.values, args.flag(QStringLiteral("standard"))), io);
+    return shown != Done ? shown : status;
 }
 
 }  // namespace kv::calc

@@ -4,24 +4,41 @@
 
 namespace kv::calc {
 
-// kelvane-calc std-resistor VALUE
-int standardResistorCommand(const QStringList &args, Streams io)
+namespace {
+
+// A catalogue value is held in single precision and written as such ("0.47");
+// a requested value given back without a part keeps all its digits.
+QString valueText(double value)
 {
-    const double value = ReadNumber(args.value(0));
-    return printFields({{QStringLiteral("value"), NumberText(float(GetStandardResistor(value, false).toDouble()))},
-                        {QStringLiteral("text"), GetStandardResistor(value, true).toString()}},
-                       io.out);
+    const float single = float(value);
+    return double(single) == value ? NumberText(single) : NumberText(value);
 }
 
-// kelvane-calc std-capacitor VALUE [--kind N]
-int standardCapacitorCommand(const QStringList &args, Streams io)
+}  // namespace
+
+// kelvane-calc std-resistor OHMS
+int standardResistorCommand(const QStringList &list, Streams io)
 {
-    const double value = ReadNumber(args.value(0));
-    const double kindNumber = ReadNumber(option(args, QStringLiteral("kind")));
+    const Arguments args = parseArguments(list, QStringLiteral("std-resistor OHMS"), {QStringLiteral("OHMS")}, {});
+    refuseOverflow(args);
+    const double value = ReadNumber(args.values[0]);
+    return printResults({{QStringLiteral("value"), valueText(GetStandardResistor(value, false).toDouble())},
+                         {QStringLiteral("text"), GetStandardResistor(value, true).toString()}},
+                        io);
+}
+
+// kelvane-calc std-capacitor MICROFARADS [--kind N]
+int standardCapacitorCommand(const QStringList &list, Streams io)
+{
+    const Arguments args = parseArguments(list, QStringLiteral("std-capacitor MICROFARADS [--kind 1|2|3]"), {QStringLiteral("MICROFARADS")},
+                                          {QStringLiteral("kind")});
+    refuseOverflow(args);
+    const double value = ReadNumber(args.values[0]);
+    const double kindNumber = ReadNumber(args.option(QStringLiteral("kind")));
     const int kind = kindNumber >= 1 && kindNumber <= 3 ? int(kindNumber) : 0;  // anything else: any kind
-    return printFields({{QStringLiteral("value"), NumberText(float(GetStandardCapacitor(value, kind, false).toDouble()))},
-                        {QStringLiteral("text"), GetStandardCapacitor(value, kind, true).toString()}},
-                       io.out);
+    return printResults({{QStringLiteral("value"), valueText(GetStandardCapacitor(value, kind, false).toDouble())},
+                         {QStringLiteral("text"), GetStandardCapacitor(value, kind, true).toString()}},
+                        io);
 }
 
 }  // namespace kv::calc
