@@ -128,9 +128,9 @@ CREATE TABLE PowerSupplies (
 );
 
 -- Three-terminal regulator models. Voltages in volts, MA in milliamperes,
--- R1Value in ohms. "Iadj(R2)" is the adjust-pin current of an adjustable model
--- in microamperes (100 for a 317); the calculation takes it divided by 1000 as
--- the volts it adds to the output. Dropout is the least input-output difference
+-- R1Value in ohms. "Iadj(R2)" is the drop the adjust-pin current of an
+-- adjustable model makes across R2, in millivolts (about 100 for a 317: 50 uA
+-- through some 2 kOhm); divided by 1000 it is the volts it adds to the output. Dropout is the least input-output difference
 -- in volts and C2Value the output capacitor in microfarads the maker asks for;
 -- Null means 2.5 V and 1.0 uF.
 CREATE TABLE Regulators (
