@@ -210,6 +210,51 @@ private slots:
             QVERIFY2(log.contains(QLatin1String(entry)), entry);
         QVERIFY(!log.contains(QStringLiteral("Unexpected Error")));
     }
+
+    // The start-up benchmark's mode: status 0 and "main menu painted" only when the
+    // main menu was reached; a start-up that stops at a dialog ends at once, non-zero.
+    void startupBenchModeEndsWithoutWaiting_data()
+    {
+        QTest::addColumn<bool>("withDatabase");
+        QTest::addRow("control database present") << true;
+        QTest::addRow("control database missing") << false;
+    }
+
+    void startupBenchModeEndsWithoutWaiting()
+    {
+        QFETCH(bool, withDatabase);
+        QTemporaryDir dir;
+        const QString build = QStringLiteral(KV_BUILD_DIR);
+        QVERIFY(QFile::copy(build + QStringLiteral("/Kelvane"), dir.filePath(QStringLiteral("Kelvane"))));
+        QFile::setPermissions(dir.filePath(QStringLiteral("Kelvane")), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        if (withDatabase)
+            QVERIFY(QFile::copy(build + QStringLiteral("/Kelvane.cfg"), dir.filePath(QStringLiteral("Kelvane.cfg"))));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));
+        run.setProcessEnvironment(env);
+        run.start(dir.filePath(QStringLiteral("Kelvane")), {});
+        const bool ended = run.waitForFinished(60000);
+        if (!ended) {
+            run.kill();
+            run.waitForFinished();
+        }
+        QVERIFY2(ended, "the program waited");
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        const QByteArray out = run.readAllStandardOutput();
+        const QByteArray err = run.readAllStandardError();
+        if (withDatabase) {
+            QCOMPARE(run.exitCode(), 0);
+            QVERIFY(out.contains("main menu painted"));
+        } else {
+            QVERIFY(run.exitCode() != 0);
+            QVERIFY(!out.contains("main menu painted"));
+            QVERIFY2(err.contains("a dialog would wait for an answer"), err.constData());
+        }
+    }
 };
 
 QTEST_MAIN(tst_Startup)
