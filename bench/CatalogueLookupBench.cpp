@@ -51,16 +51,21 @@ std::vector<double> spread(double from, double to, int count)
     return values;
 }
 
-// Microseconds per call, the mean over every value and repeat.
+// Microseconds per call: the mean of one pass over the values, the median of
+// the passes (a busy machine shows as a few slow passes).
 template<typename LookUp>
 double timeLookUps(const std::vector<double> &values, int repeats, LookUp lookUp)
 {
-    QElapsedTimer t;
-    t.start();
-    for (int r = 0; r < repeats; ++r)
+    std::vector<double> passes;
+    for (int r = 0; r < repeats; ++r) {
+        QElapsedTimer t;
+        t.start();
         for (double v : values)
             lookUp(v);
-    return t.nsecsElapsed() / 1e3 / (double(values.size()) * repeats);
+        passes.push_back(t.nsecsElapsed() / 1e3 / double(values.size()));
+    }
+    std::sort(passes.begin(), passes.end());
+    return passes[passes.size() / 2];
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ int main(int argc, char *argv[])
     const std::vector<double> capacitors = spread(2.0e-6, 8.0e3, 60);
     const std::vector<double> wattages = spread(0.01, 40, 60);
 
-    out << "Standard value look-ups, microseconds per call (mean of " << repeats << " passes over 60 values each):\n\n";
+    out << "Standard value look-ups, microseconds per call (median of " << repeats << " passes over 60 values each):\n\n";
     out << QStringLiteral("%1 %2 %3 | %4 %5 %6 %7\n")
                .arg(QStringLiteral("size"), -5)
                .arg(QStringLiteral("Resistors"), 9)

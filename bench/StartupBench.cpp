@@ -152,9 +152,14 @@ Run runOnce(const QString &program, const QStringList &arguments, const QStringL
     if (!run.counted) {
         QFile errors(outputFile + QStringLiteral(".err"));
         errors.open(QIODevice::ReadOnly);
-        const QByteArray text = errors.readAll().trimmed();
-        if (!text.isEmpty())
-            run.failure += QStringLiteral(" [") + QString::fromLocal8Bit(text.left(300)) + QLatin1Char(']');
+        // Its standard error says why: the dialog it stopped at, else its last lines.
+        const QStringList lines = QString::fromLocal8Bit(errors.readAll()).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        int from = std::max(0, int(lines.size()) - 3);
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QLatin1String("start-up benchmark:")))
+                from = i;
+        if (!lines.isEmpty())
+            run.failure += QStringLiteral(" [") + lines.mid(from, 3).join(QStringLiteral(" / ")) + QLatin1Char(']');
     }
     return run;
 }
@@ -331,6 +336,8 @@ int main(int argc, char *argv[])
     } else {
         out << "no ratio: one of the two has no counted run\n";
     }
+    if (platform == QLatin1String("offscreen"))
+        out << "*** WARNING: measured on the OFFSCREEN platform, not on an X display. ***\n";
     if (xvfb.state() == QProcess::Running) {
         xvfb.terminate();
         xvfb.waitForFinished(5000);
