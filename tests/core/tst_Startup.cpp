@@ -255,6 +255,48 @@ private slots:
             QVERIFY2(err.contains("a dialog would wait for an answer"), err.constData());
         }
     }
+
+    // A start that hands over to a running copy ends with status 0 normally; in
+    // the start-up benchmark's mode it did not reach a main menu, so it is not 0.
+    void startupBenchModeSecondStartIsNotASuccess()
+    {
+        QTemporaryDir dir;
+        const QString build = QStringLiteral(KV_BUILD_DIR);
+        for (const char *file : {"Kelvane", "Kelvane.cfg"})
+            QVERIFY(QFile::copy(build + QLatin1Char('/') + QLatin1String(file), dir.filePath(QLatin1String(file))));
+        QFile::setPermissions(dir.filePath(QStringLiteral("Kelvane")), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+        env.remove(QStringLiteral("KELVANE_BENCH_STARTUP"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(dir.filePath(QStringLiteral("Kelvane")), {});
+        QVERIFY(first.waitForStarted());
+        const auto stopFirst = qScopeGuard([&] {
+            first.kill();
+            first.waitForFinished();
+        });
+        const QString log = dir.filePath(QStringLiteral("Kelvane.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log) && readText(log).contains(QStringLiteral("Form Loaded: MainMenu")), 60000);
+
+        QProcess second;
+        env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));
+        second.setProcessEnvironment(env);
+        second.start(dir.filePath(QStringLiteral("Kelvane")), {});
+        const bool ended = second.waitForFinished(60000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished();
+        }
+        QVERIFY2(ended, "the second start waited");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 2);
+        QVERIFY(!second.readAllStandardOutput().contains("main menu painted"));
+        QVERIFY(!second.readAllStandardError().contains("a dialog would wait"));  // it handed over, no failure
+    }
 };
 
 QTEST_MAIN(tst_Startup)
