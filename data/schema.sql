@@ -184,3 +184,16 @@ CREATE TABLE DataProviders (
   IsSupported BOOLEAN NOT NULL DEFAULT 0,
   ProviderName TEXT
 );
+
+-- Indexes for the look-ups: each serves its filter and its order, so a look-up
+-- neither reads the whole table nor sorts.
+CREATE INDEX ResistorsByValue ON Resistors ("Value");
+CREATE INDEX CapacitorsByValue ON Capacitors ("Value");
+CREATE INDEX WattageByValue ON Wattage ("Value");
+CREATE INDEX ButtonsByForm ON Buttons (FormName, IsActive, "Index");
+CREATE INDEX FormFieldsByForm ON FormFieldsDisabled (FormName, FieldSequence);
+CREATE INDEX CaseStylesByCase ON CaseStyles ("Case", Style);
+CREATE INDEX ReportsByForm ON Reports (ReportForm, IsActive, ReportName);
+CREATE INDEX LEDsByDescription ON LEDs (Description);
+CREATE INDEX PowerSuppliesByDescription ON PowerSupplies (Description);
+CREATE INDEX RegulatorsByModel ON Regulators (Model, Description);

@@ -466,7 +466,10 @@ bool DumpCatalogue(Connection &db, const QString &dataFolder)
     if (!QDir().mkpath(dataFolder))
         throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(dataFolder));
     const QDir folder(dataFolder);
-    Recordset schema = db.queryNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
+    // The tables, then the indexes written in the schema (the engine's own
+    // indexes for keys have no SQL text and come back by themselves).
+    Recordset schema = db.queryNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+                                                     "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid"));
     QString schemaText;
     for (; !schema.eof(); schema.moveNext())
         schemaText += schema.field(0).toString() + QStringLiteral(";\n\n");

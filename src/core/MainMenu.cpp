@@ -15,6 +15,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/Termination.h"
 #include "ui_MainMenu.h"
 
 #include <QAction>
@@ -205,9 +206,11 @@ void MainMenu::paintEvent(QPaintEvent *event)
 {
     FormWindow::paintEvent(event);
     // The start-up benchmark's mode: end once the main menu has painted.
-    static const bool benchmark = qEnvironmentVariableIsSet("KELVANE_BENCH_STARTUP");
-    if (benchmark)
+    static const bool benchmark = StartupBenchMode();
+    if (benchmark) {
+        MainMenuPainted();
         QTimer::singleShot(0, this, [this] { runHandler("Form_Paint", [] { ProgramExit(); }); });
+    }
 }
 
 void MainMenu::openDocument(const QString &file)

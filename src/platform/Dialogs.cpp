@@ -1,9 +1,13 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Termination.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <cstdio>
 
 namespace kv {
 namespace {
@@ -22,11 +26,22 @@ QString qtFilter(const QString &pipeFilter)
     return out.join(QStringLiteral(";;"));
 }
 
+// The start-up benchmark's mode waits for no answer: the dialog's text goes to
+// standard error and the program ends with status 2.
+void endInsteadOfWaiting(const QString &title, const QString &text)
+{
+    std::fprintf(stderr, "start-up benchmark: a dialog would wait for an answer: %s: %s\n", qUtf8Printable(title),
+                 qUtf8Printable(text));
+    EndProgram(2);
+}
+
 class WidgetDialogs : public DialogSeam
 {
 public:
     int message(const MessageRequest &request) override
     {
+        if (StartupBenchMode())
+            endInsteadOfWaiting(request.title, request.text);
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
             return Msg::AnswerCancel;
         QMessageBox box;
@@ -67,6 +82,8 @@ public:
 
     QString fileName(const FileDialogRequest &request) override
     {
+        if (StartupBenchMode())
+            endInsteadOfWaiting(request.title, QStringLiteral("a file dialog"));
         QFileDialog dialog(nullptr, request.title, request.folder, qtFilter(request.filter));
         dialog.setAcceptMode(request.forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (!request.fileName.isEmpty())

@@ -61,6 +61,8 @@ public:
     virtual QString fileName(const FileDialogRequest &request) = 0;
 };
 
+// The real dialogs never wait in the start-up benchmark's mode (Termination.h):
+// they write their text to standard error and end the program with status 2.
 DialogSeam &dialogs();
 // Replaces the dialog implementation (tests install a scripted one); null restores the real one.
 void setDialogs(std::unique_ptr<DialogSeam> seam);

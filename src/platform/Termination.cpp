@@ -1,5 +1,7 @@
 #include "platform/Termination.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -17,11 +19,25 @@ std::vector<std::function<void()>> &cleanups()
     static std::vector<std::function<void()>> list;
     return list;
 }
+
+bool mainMenuPainted = false;
 }  // namespace
 
 void atProgramEnd(std::function<void()> cleanup)
 {
     cleanups().push_back(std::move(cleanup));
+}
+
+bool StartupBenchMode()
+{
+    return qEnvironmentVariableIsSet("KELVANE_BENCH_STARTUP");
+}
+
+void MainMenuPainted()
+{
+    if (!mainMenuPainted)
+        std::fputs("main menu painted\n", stdout);
+    mainMenuPainted = true;
 }
 
 void EndProgram(int exitCode)
@@ -31,6 +47,8 @@ void EndProgram(int exitCode)
     pending.swap(cleanups());
     for (const auto &cleanup : pending)
         cleanup();
+    if (exitCode == 0 && !mainMenuPainted && StartupBenchMode())
+        exitCode = 2;
     if (handler()) {
         handler()(exitCode);
         throw ProgramEnded{exitCode};

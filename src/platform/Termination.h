@@ -20,6 +20,15 @@ struct ProgramEnded
 
 // Runs `cleanup` when EndProgram ends the program.
 void atProgramEnd(std::function<void()> cleanup);
+// The start-up benchmark's mode (environment variable KELVANE_BENCH_STARTUP set):
+// the program ends as soon as its main menu has painted. In this mode an ending
+// with status 0 before the main menu has painted becomes status 2, and no dialog
+// waits for an answer (see Dialogs.h), so a start-up that could not reach its main
+// menu never passes for one that did.
+bool StartupBenchMode();
+// The main menu has painted: writes "main menu painted" to standard output (the
+// benchmark's proof that the menu was reached) and lets the ending keep status 0.
+void MainMenuPainted();
 
 // Tests install a function that records the ending; EndProgram then throws
 // ProgramEnded. An empty function restores the real ending.

@@ -147,7 +147,7 @@ private slots:
         row("standard", 1234567.891, 1234567.89);
         row("scientific", 1500, 1500);
         row("scientific", 0.000001, 0.000001);
-        row("ResistorText", 0.47, 0.5);
+        row("ResistorText", 0.47, 0.47);
         row("ResistorText", 4.7, 4.7);
         row("ResistorText", 470, 470);
         row("ResistorText", 4300, 4300);

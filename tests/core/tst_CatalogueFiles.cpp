@@ -352,6 +352,31 @@ private slots:
         }
         QVERIFY(bytesOf(old).startsWith("ID\tValue"));
     }
+
+    // The indexes of the schema come back out in a dump and go into a database
+    // created from it.
+    void dumpKeepsTheIndexes()
+    {
+        ProgramFolder folder;
+        const auto indexes = [](Connection &db) {
+            Recordset rs = db.queryNative(
+                QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+            QStringList list;
+            for (; !rs.eof(); rs.moveNext())
+                list << rs.field(0).toString() + QLatin1Char('\t') + rs.field(1).toString() + QLatin1Char('\t') + rs.field(2).toString();
+            return list;
+        };
+        const QStringList shipped = indexes(*folder.open());
+        QVERIFY(shipped.filter(QStringLiteral("\tResistors\t")).size() == 1);
+        QTemporaryDir dir;
+        DumpCatalogue(*folder.open(), dir.path());
+        QVERIFY(readText(QDir(dir.path()).filePath(QStringLiteral("schema.sql"))).contains(QStringLiteral("CREATE INDEX")));
+
+        const QString copy = QDir(dir.path()).filePath(QStringLiteral("Copy.cfg"));
+        CreateCatalogue(copy, QStringLiteral("copy"), dir.path());
+        QCOMPARE(indexes(*openWith(copy, QStringLiteral("copy"))), shipped);
+        Connection::releaseSharedConnections();
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_CatalogueFiles)

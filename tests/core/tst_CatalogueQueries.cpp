@@ -2,6 +2,7 @@
 // unchanged (Access-style SQL) against a control database built from data/.
 // Expected rows are worked out by hand from the seed files and written as the
 // seed files write them (fields tab-joined, Null empty, Booleans 1/0).
+#include "core/AccessSql.h"
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "support/TestSupport.h"
@@ -60,6 +61,8 @@ private slots:
     void query();
     void textJoinAndTopOne();
     void nullTabNumberMatchesEverySlot();
+    void lookUpsUseAnIndex_data();
+    void lookUpsUseAnIndex();
 };
 
 // Columns: the SQL text; the expected column names (tab-joined; empty: not
@@ -284,6 +287,66 @@ void tst_CatalogueQueries::nullTabNumberMatchesEverySlot()
     for (; !rs.eof(); rs.moveNext())
         names << rs.field(QStringLiteral("FieldName")).toString();
     QCOMPARE(names, (QStringList{QStringLiteral("txtNote"), QStringLiteral("txtVcc")}));
+}
+
+// Columns: the query as the program sends it; whether it must find its rows
+// through the index (a look-up) or may read the whole table in index order (a
+// list). Neither may sort in a temporary table.
+void tst_CatalogueQueries::lookUpsUseAnIndex_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("lookUp");
+    const auto row = [](const char *name, const char *sql, bool lookUp) {
+        QTest::newRow(name) << QString::fromUtf8(sql) << lookUp;
+    };
+    row("standard resistor", "SELECT Value FROM Resistors WHERE VALUE >= 4230.0 AND VALUE <= 5170.0 ORDER BY Value", true);
+    row("standard capacitor", "SELECT Value FROM Capacitors WHERE VALUE >= 3.2 AND VALUE <= 4.8 ORDER BY Value", true);
+    row("standard capacitor of a kind",
+        "SELECT Value FROM Capacitors WHERE VALUE >= .8 AND VALUE <= 1.2 AND Electrolytic = TRUE ORDER BY Value", true);
+    row("standard wattage", "SELECT Top 1 Value, Description FROM Wattage WHERE Value >= 0.288 ORDER BY Value", true);
+    row("standard resistors near a value", "SELECT Value FROM Resistors WHERE Value >= 4112.5 AND Value <= 5287.5 ORDER BY Value;",
+        true);
+    row("standard capacitors near a value", "SELECT Value FROM Capacitors WHERE Value >= 87.5 AND Value <= 112.5 ORDER BY Value;",
+        true);
+    row("buttons of a window", "SELECT * FROM Buttons WHERE FormName = 'MainMenu' AND IsActive = TRUE ORDER BY Index", true);
+    row("report count of a window",
+        "SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE", true);
+    row("reports of a window",
+        "SELECT * FROM Reports WHERE ReportForm='MainMenu' AND IsActive = TRUE AND UserLevel <=  0 ORDER BY ReportName ", true);
+    row("field metadata of a window",
+        "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
+        "WHERE FormName = 'frmOhms'",
+        true);
+    row("required fields of a slot",
+        "SELECT * FROM FormFieldsDisabled WHERE FormName='frmOhms' AND (TabNumber=0 OR isnull(TabNumber)) ORDER BY FieldSequence;",
+        true);
+    row("case pins", "SELECT * FROM CaseStyles WHERE Case = 'TO220' AND Style =1", true);
+    row("LED list", "SELECT ID, Description FROM LEDs ORDER BY Description", false);
+    row("power supply list", "SELECT * FROM PowerSupplies ORDER BY Description;", false);
+    row("regulator list", "SELECT ID, Model + ' - ' + Description AS Regulator FROM Regulators ORDER BY Model, Description", false);
+    row("resistor list report", "SELECT Value FROM Resistors ORDER BY Value ", false);
+    row("capacitor list report", "SELECT * FROM Capacitors ORDER BY Value ", false);
+}
+
+void tst_CatalogueQueries::lookUpsUseAnIndex()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, lookUp);
+    ProgramFolder folder;
+    auto db = folder.open();
+    Recordset plan = db->queryNative(QStringLiteral("EXPLAIN QUERY PLAN ") + translateAccessSql(sql, SqlDialect::Local));
+    QStringList steps;
+    for (; !plan.eof(); plan.moveNext())
+        steps << plan.field(QStringLiteral("detail")).toString();
+    const QString text = steps.join(QStringLiteral(" | "));
+    QVERIFY2(!steps.isEmpty(), qPrintable(sql));
+    for (const QString &step : std::as_const(steps)) {
+        QVERIFY2(step.contains(QStringLiteral(" USING INDEX ")) || step.contains(QStringLiteral(" USING COVERING INDEX ")),
+                 qPrintable(text));
+        if (lookUp)
+            QVERIFY2(step.startsWith(QStringLiteral("SEARCH ")), qPrintable(text));
+    }
+    QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueQueries)

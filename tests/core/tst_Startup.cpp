@@ -442,6 +442,93 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Form Loaded: MainMenu: ")));
         QVERIFY(!log.contains(QStringLiteral("Unexpected Error")));
     }
+
+    // The start-up benchmark's mode: status 0 and "main menu painted" only when the
+    // main menu was reached; a start-up that stops at a dialog ends at once, non-zero.
+    void startupBenchModeEndsWithoutWaiting_data()
+    {
+        QTest::addColumn<bool>("withDatabase");
+        QTest::addRow("control database present") << true;
+        QTest::addRow("control database missing") << false;
+    }
+
+    void startupBenchModeEndsWithoutWaiting()
+    {
+        QFETCH(bool, withDatabase);
+        QTemporaryDir dir;
+        const QString build = QStringLiteral(KV_BUILD_DIR);
+        QVERIFY(QFile::copy(build + QStringLiteral("/Kelvane"), dir.filePath(QStringLiteral("Kelvane"))));
+        QFile::setPermissions(dir.filePath(QStringLiteral("Kelvane")), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        if (withDatabase)
+            QVERIFY(QFile::copy(build + QStringLiteral("/Kelvane.cfg"), dir.filePath(QStringLiteral("Kelvane.cfg"))));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));
+        run.setProcessEnvironment(env);
+        run.start(dir.filePath(QStringLiteral("Kelvane")), {});
+        const bool ended = run.waitForFinished(60000);
+        if (!ended) {
+            run.kill();
+            run.waitForFinished();
+        }
+        QVERIFY2(ended, "the program waited");
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        const QByteArray out = run.readAllStandardOutput();
+        const QByteArray err = run.readAllStandardError();
+        if (withDatabase) {
+            QCOMPARE(run.exitCode(), 0);
+            QVERIFY(out.contains("main menu painted"));
+        } else {
+            QVERIFY(run.exitCode() != 0);
+            QVERIFY(!out.contains("main menu painted"));
+            QVERIFY2(err.contains("a dialog would wait for an answer"), err.constData());
+        }
+    }
+
+    // A start that hands over to a running copy ends with status 0 normally; in
+    // the start-up benchmark's mode it did not reach a main menu, so it is not 0.
+    void startupBenchModeSecondStartIsNotASuccess()
+    {
+        QTemporaryDir dir;
+        const QString build = QStringLiteral(KV_BUILD_DIR);
+        for (const char *file : {"Kelvane", "Kelvane.cfg"})
+            QVERIFY(QFile::copy(build + QLatin1Char('/') + QLatin1String(file), dir.filePath(QLatin1String(file))));
+        QFile::setPermissions(dir.filePath(QStringLiteral("Kelvane")), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+        env.remove(QStringLiteral("KELVANE_BENCH_STARTUP"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(dir.filePath(QStringLiteral("Kelvane")), {});
+        QVERIFY(first.waitForStarted());
+        const auto stopFirst = qScopeGuard([&] {
+            first.kill();
+            first.waitForFinished();
+        });
+        const QString log = dir.filePath(QStringLiteral("Kelvane.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log) && readText(log).contains(QStringLiteral("Form Loaded: MainMenu")), 60000);
+
+        QProcess second;
+        env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));
+        second.setProcessEnvironment(env);
+        second.start(dir.filePath(QStringLiteral("Kelvane")), {});
+        const bool ended = second.waitForFinished(60000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished();
+        }
+        QVERIFY2(ended, "the second start waited");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 2);
+        QVERIFY(!second.readAllStandardOutput().contains("main menu painted"));
+        QVERIFY(!second.readAllStandardError().contains("a dialog would wait"));  // it handed over, no failure
+    }
 };
 
 QTEST_MAIN(tst_Startup)
