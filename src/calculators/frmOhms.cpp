@@ -25,6 +25,7 @@ frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::
         setMessageTitle(QStringLiteral("Calculate Ohm's Law"));
         LoadFieldsDisabled(this);  // help topics and tool tips
         rtnFormSetup(this, CalculatorSizeCode);
+        LineUpGrids({ui->valuesLayout});
         for (QLineEdit *entry : {ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0, ui->txtPower_0})
             SetNumberEntry(entry);
         for (QLineEdit *result : {ui->txtCurrent_1, ui->txtPower_1, ui->txtCapacitorVoltage, ui->txtCapacitance})

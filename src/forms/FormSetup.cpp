@@ -250,17 +250,27 @@ void LineUpGrids(const QList<QGridLayout *> &grids)
         for (const QGridLayout *grid : grids) {
             width = std::max(width, grid->columnMinimumWidth(column));
             for (int row = 0; row < grid->rowCount(); ++row) {
-                const QLayoutItem *item = grid->itemAtPosition(row, column);
+                QLayoutItem *item = grid->itemAtPosition(row, column);
                 int r = 0, c = 0, rowSpan = 0, columnSpan = 0;
                 if (!item || grid->indexOf(item) < 0)
                     continue;
                 grid->getItemPosition(grid->indexOf(item), &r, &c, &rowSpan, &columnSpan);
-                if (c == column && columnSpan == 1 && !item->isEmpty())
-                    width = std::max(width, item->sizeHint().width());
+                // A control hidden for now (shown for some models) counts too.
+                if (c == column && columnSpan == 1 && !item->spacerItem())
+                    width = std::max(width, item->widget() ? item->widget()->sizeHint().width() : item->sizeHint().width());
             }
         }
-        for (QGridLayout *grid : grids)
+        for (QGridLayout *grid : grids) {
             grid->setColumnMinimumWidth(column, width);
+            grid->setColumnStretch(column, 0);
+        }
+    }
+    // Room to spare goes to an empty column at the right, never between a
+    // label and its field: every field keeps its own width.
+    for (QGridLayout *grid : grids) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            grid->setColumnStretch(column, 0);
+        grid->setColumnStretch(grid->columnCount(), 1);
     }
 }
 

@@ -42,7 +42,8 @@ inline constexpr int CalculatorSizeCode = 2;
 
 // Lines up the label and field columns of grids stacked in one window (an
 // entry box above a result box), so that their labels and fields sit in one
-// grid: each of the first two columns is as wide as its widest cell in any of them.
+// grid: each of the first two columns is as wide as its widest cell in any of
+// them, and room to spare goes to the right of the last column.
 void LineUpGrids(const QList<QGridLayout *> &grids);
 
 // Builds the window's toolbar (Toolbar1) from the button groups in buttonSet.
