@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldHelpers.h"
+#include "forms/FieldMetadata.h"
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "forms/Help.h"
@@ -21,8 +22,6 @@
 namespace kv {
 
 namespace {
-
-const QColor ResultColor(0xC0, 0xFF, 0xFF);
 
 bool blank(const QVariant &value)
 {
@@ -38,25 +37,18 @@ frmLED::frmLED(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::fr
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
             separator->setSeparator(true);
-        app().program.MessageTitle = QStringLiteral("Calculate LED Resistor Values");
-        rtnFormSetup(this, 1);
+        setMessageTitle(QStringLiteral("Calculate LED Resistor Values"));
+        LoadFieldsDisabled(this);  // help topics and tool tips of the fields
+        rtnFormSetup(this, CalculatorSizeCode);
+        SetNumberEntry(ui->txtSupplyVoltage);
         for (QLineEdit *result : {ui->txtPowerConsumption, ui->txtLoadResistor, ui->txtWatts})
-            SetBackColor(result, ResultColor);
-        // The entry and result labels share one width, so their fields line up.
-        const QList<QLabel *> labels{ui->lblLED, ui->lblSupplyVoltage, ui->lblPowerConsumption, ui->lblLoadResistor};
-        int labelWidth = 0;
-        for (const QLabel *label : labels)
-            labelWidth = std::max(labelWidth, label->sizeHint().width());
-        for (QLabel *label : labels)
-            label->setMinimumWidth(labelWidth);
+            SetResultField(result);
+        LineUpGrids({ui->entryLayout, ui->resultsLayout});
         ui->lstSpecs->clear();
         ui->lblPinouts->clear();
         // A list that cannot be filled stays as it is.
         rtnLoadCombo(ui->cboLED, QStringLiteral("SELECT ID, Description FROM LEDs ORDER BY Description"), QStringLiteral("ID"),
                      QStringLiteral("Description"), QVariant());
-        // Filling the list lets other windows' events run (the main menu's
-        // activation sets its own title): this window's messages keep theirs.
-        app().program.MessageTitle = QStringLiteral("Calculate LED Resistor Values");
         // The pictures' boxes are fixed in the layout; a hidden picture keeps its place.
         for (QLabel *image : {ui->imgCase, ui->imgSchematic}) {
             QSizePolicy policy = image->sizePolicy();
@@ -149,7 +141,7 @@ void frmLED::calculate()
     if (!result.message.isEmpty()) {
         ProgramValues &p = app().program;
         p.MessageText = result.message;
-        p.MsgResponse = MsgBox(p.MessageText, Msg::Exclamation, p.MessageTitle);
+        p.MsgResponse = MsgBox(p.MessageText, Msg::Exclamation, messageTitle());
         if (auto *field = findChild<QWidget *>(result.focusField))
             field->setFocus();
         return;

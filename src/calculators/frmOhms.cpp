@@ -15,10 +15,6 @@
 
 namespace kv {
 
-namespace {
-const QColor ResultColor(0xC0, 0xFF, 0xFF);
-}
-
 frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmOhms>())
 {
     Guarded(QStringLiteral("frmOhms:Form_Load"), [this] {
@@ -26,12 +22,14 @@ frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
             separator->setSeparator(true);
+        setMessageTitle(QStringLiteral("Calculate Ohm's Law"));
         LoadFieldsDisabled(this);  // help topics and tool tips
-        // Set after the field rules, whose pause lets other windows' events run.
-        app().program.MessageTitle = QStringLiteral("Calculate Ohm's Law");
-        rtnFormSetup(this, 1);
+        rtnFormSetup(this, CalculatorSizeCode);
+        LineUpGrids({ui->valuesLayout});
+        for (QLineEdit *entry : {ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0, ui->txtPower_0})
+            SetNumberEntry(entry);
         for (QLineEdit *result : {ui->txtCurrent_1, ui->txtPower_1, ui->txtCapacitorVoltage, ui->txtCapacitance})
-            SetBackColor(result, ResultColor);
+            SetResultField(result);
         wireField(ui->txtResistance, QStringLiteral("Enter the resistance in ohms"));
         wireField(ui->txtVoltage, QStringLiteral("Enter the voltage across the resistor in volts"));
         wireField(ui->txtCurrent_0, QStringLiteral("Enter the current through the resistor in amps"));

@@ -7,6 +7,7 @@
 #include "core/NumberFormat.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldHelpers.h"
+#include "forms/FieldMetadata.h"
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "platform/Desktop.h"
@@ -14,12 +15,10 @@
 #include "ui_frmPower.h"
 
 #include <QAction>
+#include <QLabel>
+#include <algorithm>
 
 namespace kv {
-
-namespace {
-const QColor ResultColor(0xC0, 0xFF, 0xFF);
-}
 
 frmPower::frmPower(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmPower>())
 {
@@ -28,17 +27,29 @@ frmPower::frmPower(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
             separator->setSeparator(true);
-        // The list first: filling it lets other windows' events run, and the
-        // message title must be ours when the load ends.
+        setMessageTitle(QStringLiteral("Calculate Power Supply Values"));
+        LoadFieldsDisabled(this);  // help topics and tool tips of the fields
         rtnLoadCombo(ui->cboPowerSupply, QStringLiteral("SELECT * FROM PowerSupplies ") + QStringLiteral("ORDER BY Description;"),
                      QStringLiteral("ID"), QStringLiteral("Description"), QVariant());
-        app().program.MessageTitle = QStringLiteral("Calculate Power Supply Values");
-        rtnFormSetup(this, 1);
+        rtnFormSetup(this, CalculatorSizeCode);
         ui->lblPinouts->clear();
 
         for (QLineEdit *result : {ui->txtSupplyCurrent_1, ui->txtACVin, ui->txtVDCout, ui->txtDiodePIV, ui->txtDiodeMA,
                                   ui->txtCapMFD, ui->txtCapWVDC})
-            SetBackColor(result, ResultColor);
+            SetResultField(result);
+        for (QLineEdit *entry : {ui->txtSupplyVoltage, ui->txtSupplyCurrent_0})
+            SetNumberEntry(entry);
+        // The result labels name the rectifier's diodes and capacitors: their
+        // column is as wide as the widest of them, so no field moves when
+        // another rectifier is chosen.
+        int labelWidth = 0;
+        for (const QVariant &diodes : {QVariant(), QVariant(1), QVariant(2), QVariant(4)})
+            for (const QVariant &capacitors : {QVariant(), QVariant(1), QVariant(2), QVariant(99)})
+                for (const FieldValue &label : PowerSupplyLabels(diodes, capacitors))
+                    if (const auto *control = findChild<QLabel *>(label.field))
+                        labelWidth = std::max(labelWidth, control->fontMetrics().horizontalAdvance(label.text));
+        ui->resultsLayout->setColumnMinimumWidth(0, labelWidth + 2);
+        LineUpGrids({ui->inputLayout, ui->resultsLayout});
         // The schematic keeps its place while no picture is shown.
         QSizePolicy keepPlace = ui->imgSchematic->sizePolicy();
         keepPlace.setRetainSizeWhenHidden(true);
@@ -116,7 +127,7 @@ void frmPower::calculate()
     const PowerSupplyResult result = CalcPowerSupply(in);
     if (!result.message.isEmpty()) {
         app().program.MessageText = result.message;
-        app().program.MsgResponse = MsgBox(result.message, Msg::Exclamation, app().program.MessageTitle);
+        app().program.MsgResponse = MsgBox(result.message, Msg::Exclamation, messageTitle());
         if (auto *field = findChild<QWidget *>(result.focusField))
             field->setFocus();
         return;

@@ -40,14 +40,15 @@ frmRegulator::frmRegulator(QWidget *parent) : FormWindow(parent), ui(std::make_u
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
             separator->setSeparator(true);
+        setMessageTitle(QStringLiteral("Calculate Regulator Resistor Values"));
         LoadFieldsDisabled(this);  // help topics, tool tips and lengths of the fields
-        // Set after the field rules, whose pause lets other windows' events run.
-        app().program.MessageTitle = QStringLiteral("Calculate Regulator Resistor Values");
-        rtnFormSetup(this, 1);
+        rtnFormSetup(this, CalculatorSizeCode);
 
-        const QColor locked = app().program.LockedBackColor.isValid() ? app().program.LockedBackColor : QColor(0xC1, 0xD8, 0xE6);
+        for (QLineEdit *entry : {ui->txtSupplyVoltage, ui->txtMaxVOut})
+            SetNumberEntry(entry);
         for (QLineEdit *result : {ui->txtVinRange, ui->txtC1, ui->txtC2, ui->txtR1, ui->txtR2})
-            SetBackColor(result, locked);
+            SetResultField(result);
+        LineUpGrids({ui->entriesLayout, ui->resultsLayout});
         for (QWidget *kept : adjustableOnly())
             keepPlaceWhenHidden(kept);
         for (QWidget *kept : {static_cast<QWidget *>(ui->imgSchematic), static_cast<QWidget *>(ui->imgCase),
@@ -192,14 +193,14 @@ void frmRegulator::calculate()
         return;
     if (result.stop != Stop::None) {
         p.MessageText = result.message;
-        p.MsgResponse = MsgBox(result.message, Msg::Exclamation | Msg::OkOnly, p.MessageTitle);
+        p.MsgResponse = MsgBox(result.message, Msg::Exclamation | Msg::OkOnly, messageTitle());
         if (auto *field = findChild<QWidget *>(result.focusField))
             field->setFocus();
         return;
     }
-    const auto warn = [&p](const QString &text, QLineEdit *entry) {
+    const auto warn = [this, &p](const QString &text, QLineEdit *entry) {
         p.MessageText = text;
-        p.MsgResponse = MsgBox(text, Msg::Exclamation | Msg::OkOnly, p.MessageTitle);
+        p.MsgResponse = MsgBox(text, Msg::Exclamation | Msg::OkOnly, messageTitle());
         entry->clear();
         entry->setFocus();
     };

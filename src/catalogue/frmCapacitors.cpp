@@ -27,7 +27,7 @@ frmCapacitors::frmCapacitors(QWidget *parent) : FormWindow(parent), ui(std::make
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30})
             separator->setSeparator(true);
-        app().program.MessageTitle = QStringLiteral("Display Standard Capacitor Values");
+        setMessageTitle(QStringLiteral("Display Standard Capacitor Values"));
         rtnFormSetup(this, 0);
         m_rows.bind(this, QStringLiteral("txtCapacitor"), QStringLiteral("fraCapacitor"));
         FillBandLegend(ui->fraBandColors);
@@ -86,7 +86,7 @@ void frmCapacitors::activated()
             return;
         m_leaving = true;
         p.MessageText = QStringLiteral("Unable to locate a Standard Capacitor for the specified value");
-        p.MsgResponse = MsgBox(p.MessageText, Msg::Information, p.MessageTitle);
+        p.MsgResponse = MsgBox(p.MessageText, Msg::Information, messageTitle());
         returnToMainMenu();
     });
 }

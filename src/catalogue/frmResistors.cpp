@@ -3,6 +3,7 @@
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldHelpers.h"
+#include "forms/FieldMetadata.h"
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "platform/Desktop.h"
@@ -221,7 +222,8 @@ frmResistors::frmResistors(QWidget *parent) : FormWindow(parent), ui(std::make_u
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30})
             separator->setSeparator(true);
-        app().program.MessageTitle = QStringLiteral("Display Standard Resistor Values");
+        setMessageTitle(QStringLiteral("Display Standard Resistor Values"));
+        LoadFieldsDisabled(this);  // help topics of the fields
         rtnFormSetup(this, 0);
         m_rows.bind(this, QStringLiteral("txtResistor"), QStringLiteral("fraResistor"));
         FillBandLegend(ui->Frame1);

@@ -83,8 +83,7 @@ void Main()
     StartupStep([&] {
         splash = new SplashScreen;
         splash->setSubTitle(p.ProgramTitle + QLatin1Char(' '));
-        splash->show();
-        ProcessEvents();
+        splash->showPainted();
     });
     StartupStep([&] {
         p.LockedBackColor = QColor(0xC1, 0xD8, 0xE6);

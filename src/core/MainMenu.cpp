@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
@@ -64,6 +65,8 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     }
     ui->cmdReport->setIcon(QIcon(QStringLiteral(":/pictures/buttons/reports.svg")));
     ui->cmdExit->setIcon(QIcon(QStringLiteral(":/pictures/buttons/exit.svg")));
+    for (QToolButton *button : findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^cmd"))))
+        pressOnEnter(button);
 
     // Program exit, from the button and the menu alike.
     handle(ui->cmdExit, &QToolButton::clicked, "cmdExit_Click", [] { ProgramExit(); });
@@ -82,7 +85,7 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     Guarded(objectName() + QStringLiteral(":FormLoad"), [this] {
         ProgramValues &p = app().program;
         BusyCursor();
-        p.MessageTitle = QStringLiteral("Main Menu");
+        setMessageTitle(QStringLiteral("Main Menu"));
         rtnFormSetup(this, 1);
         rtnStatusMessage(this, QStringLiteral("Initializing Program..."));
         LoadButtons(objectName());

@@ -6,7 +6,12 @@
 #include "forms/FormSetup.h"
 #include "ui_SplashScreen.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QIcon>
+#include <QLayout>
+#include <QThread>
+#include <QWindow>
 
 namespace kv {
 
@@ -25,9 +30,39 @@ SplashScreen::SplashScreen(QWidget *parent) : FormWindow(parent), ui(std::make_u
 
 SplashScreen::~SplashScreen() = default;
 
+void SplashScreen::showPainted()
+{
+    // Everything is laid out and drawn into the window's buffer first...
+    ensurePolished();
+    if (QLayout *layout = centralWidget() ? centralWidget()->layout() : nullptr)
+        layout->activate();
+    show();
+    // ...then the desktop maps the window; once it is exposed the buffer is
+    // put on screen at once, not when the event loop next runs.
+    QDeadlineTimer deadline(2000);
+    while (!isExposedOnScreen() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool SplashScreen::isExposedOnScreen() const
+{
+    const QWindow *handle = windowHandle();
+    return handle && handle->isExposed();
+}
+
 void SplashScreen::setSubTitle(const QString &text)
 {
     ui->SubTitle->setText(text);
+}
+
+void SplashScreen::paintEvent(QPaintEvent *event)
+{
+    FormWindow::paintEvent(event);
+    ++m_paints;
 }
 
 QString SplashScreen::subTitle() const

@@ -39,11 +39,17 @@ QList<QWidget *> WindowControls(QWidget *window)
     return controls;
 }
 
+bool FieldNameGoverns(const QString &fieldName, const QObject *control)
+{
+    return control->objectName().compare(fieldName, Qt::CaseInsensitive) == 0
+           || ControlBaseName(control).compare(fieldName, Qt::CaseInsensitive) == 0;
+}
+
 QList<QWidget *> ControlsNamed(QWidget *window, const QString &name)
 {
     QList<QWidget *> found;
     for (QWidget *w : WindowControls(window))
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 || ControlBaseName(w).compare(name, Qt::CaseInsensitive) == 0)
+        if (FieldNameGoverns(name, w))
             found << w;
     return found;
 }

@@ -16,6 +16,12 @@ namespace kv {
 QString ControlBaseName(const QObject *control);
 int ControlIndex(const QObject *control);
 
+// Whether a field rule (or any other entry) naming `fieldName` governs the
+// control: the control's own name, or the array the control is an element of
+// (a rule for "txtCurrent" governs txtCurrent_0, txtCurrent_1, ...). Names
+// compare without regard to case.
+bool FieldNameGoverns(const QString &fieldName, const QObject *control);
+
 // Every control of the window named `name` (an array's elements by its base
 // name), in the window's control order.
 QList<QWidget *> ControlsNamed(QWidget *window, const QString &name);

@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "forms/Controls.h"
+#include "forms/FieldMetadata.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -276,7 +277,7 @@ void ClearFormFields(QWidget *window, int slot)
         ModeHold hold(slot);
         const FormState &form = app().form;
         for (QWidget *control : WindowControls(window)) {
-            const qsizetype entry = form.FieldNames.indexOf(control->objectName());
+            const qsizetype entry = FieldRuleIndex(control);
             if (entry < 0 || form.FieldTabNumbers.value(entry) != slot)
                 continue;
             if (auto *edit = qobject_cast<QLineEdit *>(control))

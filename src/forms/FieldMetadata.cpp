@@ -50,17 +50,6 @@ short requiredNumber(const QVariant &value)
     return short(value.toInt());
 }
 
-// Sets something on the controls named fieldName: a plain control, or the
-// elements of an array as long as their indices are above 0.
-void forArray(QWidget *window, const QString &fieldName, const std::function<void(QWidget *)> &apply)
-{
-    for (QWidget *control : ControlsNamed(window, fieldName)) {
-        apply(control);
-        if (ControlIndex(control) <= 0)
-            break;
-    }
-}
-
 void disableControl(QWidget *control, bool &tabStopValue, bool tabStopWhenDisabled)
 {
     if (rtnTakesBackColor(control))
@@ -85,6 +74,15 @@ void enableControl(QWidget *control, const QColor &color, bool &tabStopValue)
 
 
 }  // namespace
+
+qsizetype FieldRuleIndex(const QWidget *control)
+{
+    const QStringList &names = app().form.FieldNames;
+    for (qsizetype entry = 0; entry < names.size(); ++entry)
+        if (FieldNameGoverns(names[entry], control))
+            return entry;
+    return -1;
+}
 
 void LoadFieldsDisabled(QWidget *window)
 {
@@ -126,10 +124,9 @@ void LoadFieldsDisabled(QWidget *window)
 
 void SetToolTipText(QWidget *window, const QString &fieldName, const QString &toolTip)
 {
-    forArray(window, fieldName, [&](QWidget *control) {
+    for (QWidget *control : ControlsNamed(window, fieldName))
         if (control->toolTip().isEmpty())
             control->setToolTip(toolTip);
-    });
 }
 
 void SetHelpContextID(QWidget *window, const QString &fieldName, int helpContextId)
@@ -140,19 +137,17 @@ void SetHelpContextID(QWidget *window, const QString &fieldName, int helpContext
     }
     if (helpContextId <= 0)
         return;
-    forArray(window, fieldName, [&](QWidget *control) { SetHelpTopic(control, helpContextId); });
+    for (QWidget *control : ControlsNamed(window, fieldName))
+        SetHelpTopic(control, helpContextId);
 }
 
 void SetFieldMaxLength(QWidget *window, const QString &fieldName, const QVariant &fieldSize)
 {
     if (fieldSize.isNull() || fieldSize.toInt() < 1)
         return;
-    for (QWidget *control : ControlsNamed(window, fieldName)) {
-        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+    for (QWidget *control : ControlsNamed(window, fieldName))
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
             edit->setMaxLength(fieldSize.toInt());
-            return;
-        }
-    }
 }
 
 void EnableDisableFormFields(QWidget *window, bool enable, int slot, bool tabStopWhenDisabled)
@@ -168,7 +163,7 @@ void EnableDisableFormFields(QWidget *window, bool enable, int slot, bool tabSto
             SetLocked(control, true);
             if (!rtnIsFieldControl(control))
                 continue;
-            const qsizetype entry = form.FieldNames.indexOf(control->objectName());
+            const qsizetype entry = FieldRuleIndex(control);
             if (entry < 0)
                 continue;  // no rule: the control keeps its own tab stop
             const short t = form.FieldTabNumbers[entry];

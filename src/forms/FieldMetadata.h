@@ -10,6 +10,11 @@ class QWidget;
 
 namespace kv {
 
+// The entry of the loaded field list that governs the control (its own row,
+// else the row of its array), or -1 when none does. Every routine that applies
+// the field list to a control asks this.
+qsizetype FieldRuleIndex(const QWidget *control);
+
 // Reads the window's rows into the field list and applies help topics, tool
 // tips and maximum lengths.
 void LoadFieldsDisabled(QWidget *window);

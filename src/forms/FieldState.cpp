@@ -133,6 +133,25 @@ QColor BackColor(const QWidget *control)
     return set.isValid() ? set.value<QColor>() : control->palette().color(QPalette::Base);
 }
 
+QColor ResultBackColor()
+{
+    return QColor(0xC0, 0xFF, 0xFF);
+}
+
+void SetResultField(QWidget *control)
+{
+    SetLocked(control, true);
+    SetBackColor(control, ResultBackColor());
+    control->setFocusPolicy(Qt::ClickFocus);
+    SetNumberEntry(control);
+}
+
+void SetNumberEntry(QWidget *control)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
 void SetHelpTopic(QWidget *control, int topic)
 {
     control->setProperty(HelpTopicProperty, topic);

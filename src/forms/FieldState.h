@@ -21,6 +21,14 @@ bool TabStop(const QWidget *control);
 // The field colour: the background of the control's text.
 void SetBackColor(QWidget *control, const QColor &color);
 QColor BackColor(const QWidget *control);
+// The background of result fields in every calculator window.
+QColor ResultBackColor();
+// A result field: locked, the result colour, reached by clicking only, and
+// its number right-aligned like the entries.
+void SetResultField(QWidget *control);
+// An entry for a number: right-aligned, so figures line up with the results.
+void SetNumberEntry(QWidget *control);
+
 // Help topics of controls and windows (0: none).
 void SetHelpTopic(QWidget *control, int topic);
 int HelpTopic(const QWidget *control);

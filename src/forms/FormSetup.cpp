@@ -4,16 +4,20 @@
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "forms/FieldHelpers.h"
+#include "forms/FormWindow.h"
 #include "forms/Help.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QDate>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -145,6 +149,20 @@ void setUpStatusBar(QWidget *window)
     message->setText(app().form.DefaultStatusText);
 }
 
+// Menu entries captioned "-" are separators: a line, never the caption. A
+// menu draws no separator at its top or bottom and none next to another, so
+// hidden entries around a separator leave no stray line.
+void setUpSeparators(QWidget *window)
+{
+    for (QAction *entry : window->findChildren<QAction *>())
+        if (entry->text() == QLatin1String("-")) {
+            entry->setSeparator(true);
+            entry->setText(QString());
+        }
+    for (QMenu *menu : window->findChildren<QMenu *>())
+        menu->setSeparatorsCollapsible(true);
+}
+
 void setUpHelpMenu(QWidget *window)
 {
     const QString helpFile = app().form.HelpFile;
@@ -206,7 +224,12 @@ void rtnFormSetup(QWidget *window, int sizeCode)
         if (size.isValid())
             window->resize(size.expandedTo(window->minimumSizeHint()));
     });
-    IgnoringErrors([&] { window->setWindowTitle(app().program.ProgramTitle + QStringLiteral(" - ") + app().program.MessageTitle); });
+    IgnoringErrors([&] {
+        // The window's own message title, whatever another window set meanwhile.
+        const auto *form = qobject_cast<const FormWindow *>(window);
+        const QString title = form && !form->messageTitle().isEmpty() ? form->messageTitle() : app().program.MessageTitle;
+        window->setWindowTitle(app().program.ProgramTitle + QStringLiteral(" - ") + title);
+    });
     IgnoringErrors([&] {
         if (app().program.DebugMode)
             window->move(window->x(), 1110 / TwipsPerPixel);
@@ -214,9 +237,41 @@ void rtnFormSetup(QWidget *window, int sizeCode)
             rtnCenterForm(window);
     });
     IgnoringErrors([&] { setUpStatusBar(window); });
+    IgnoringErrors([&] { setUpSeparators(window); });
     IgnoringErrors([&] { setUpHelpMenu(window); });
     IgnoringErrors([&] { setUpWebMenus(window); });
     rtnWriteLog(QStringLiteral("Form Loaded: ") + window->objectName());
+}
+
+void LineUpGrids(const QList<QGridLayout *> &grids)
+{
+    for (int column = 0; column < 2; ++column) {
+        int width = 0;
+        for (const QGridLayout *grid : grids) {
+            width = std::max(width, grid->columnMinimumWidth(column));
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                QLayoutItem *item = grid->itemAtPosition(row, column);
+                int r = 0, c = 0, rowSpan = 0, columnSpan = 0;
+                if (!item || grid->indexOf(item) < 0)
+                    continue;
+                grid->getItemPosition(grid->indexOf(item), &r, &c, &rowSpan, &columnSpan);
+                // A control hidden for now (shown for some models) counts too.
+                if (c == column && columnSpan == 1 && !item->spacerItem())
+                    width = std::max(width, item->widget() ? item->widget()->sizeHint().width() : item->sizeHint().width());
+            }
+        }
+        for (QGridLayout *grid : grids) {
+            grid->setColumnMinimumWidth(column, width);
+            grid->setColumnStretch(column, 0);
+        }
+    }
+    // Room to spare goes to an empty column at the right, never between a
+    // label and its field: every field keeps its own width.
+    for (QGridLayout *grid : grids) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            grid->setColumnStretch(column, 0);
+        grid->setColumnStretch(grid->columnCount(), 1);
+    }
 }
 
 void SetToolbars(QWidget *window, int buttonSet, int imageSize)

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QString>
 
+class QGridLayout;
 class QWidget;
 
 namespace kv {
@@ -33,6 +35,16 @@ void rtnFormSetup(QWidget *window, int sizeCode);
 
 // The window size of a size code, in pixels (code 0: invalid size).
 QSize StandardWindowSize(int sizeCode);
+
+// The size code of every calculator window: one size for all of them, large
+// enough for the fullest (the regulator with its model data and pictures).
+inline constexpr int CalculatorSizeCode = 2;
+
+// Lines up the label and field columns of grids stacked in one window (an
+// entry box above a result box), so that their labels and fields sit in one
+// grid: each of the first two columns is as wide as its widest cell in any of
+// them, and room to spare goes to the right of the last column.
+void LineUpGrids(const QList<QGridLayout *> &grids);
 
 // Builds the window's toolbar (Toolbar1) from the button groups in buttonSet.
 void SetToolbars(QWidget *window, int buttonSet, int imageSize);

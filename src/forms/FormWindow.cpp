@@ -7,6 +7,7 @@
 #include "forms/Help.h"
 #include "platform/Desktop.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +23,31 @@ QList<QPointer<FormWindow>> &windows()
     static QList<QPointer<FormWindow>> list;
     return list;
 }
+
+// Presses a focused button on Enter (Return or the keypad's Enter).
+class EnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->isAutoRepeat())
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+// How many window event handlers are running, one inside another.
+int handlerDepth = 0;
 }  // namespace
 
 FormWindow::FormWindow(QWidget *parent) : QMainWindow(parent)
@@ -53,7 +79,30 @@ void FormWindow::unloadAll()
 
 void FormWindow::runHandler(const char *procedure, const std::function<void()> &handler)
 {
+    // The handler's messages carry this window's title. A handler that runs
+    // inside another window's (a modal window opened from it) gives that
+    // window its title back when it ends.
+    ProgramValues &p = app().program;
+    const QString outerTitle = p.MessageTitle;
+    if (!m_messageTitle.isEmpty())
+        p.MessageTitle = m_messageTitle;
+    ++handlerDepth;
     EventBoundary(objectName() + QLatin1Char(':') + QLatin1String(procedure), handler);
+    --handlerDepth;
+    if (handlerDepth > 0)
+        p.MessageTitle = outerTitle;
+}
+
+void FormWindow::setMessageTitle(const QString &title)
+{
+    m_messageTitle = title;
+    app().program.MessageTitle = title;
+}
+
+void FormWindow::pressOnEnter(QAbstractButton *button)
+{
+    static EnterPresses *filter = new EnterPresses(QCoreApplication::instance());
+    button->installEventFilter(filter);
 }
 
 void FormWindow::unload()
@@ -113,9 +162,14 @@ bool FormWindow::eventFilter(QObject *watched, QEvent *event)
                     IgnoringErrors([&] { gotFocus(f); });
             }, Qt::QueuedConnection);
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
+            // The focus is still on its way to the next control: nothing that
+            // runs now may let the mouse release of the click that moves it
+            // overtake its press.
+            const HoldPendingEvents hold;
             lostFocus(field);
             break;
+        }
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 
 namespace kv {
@@ -28,6 +29,15 @@ public:
     void wireField(QWidget *field, const QString &statusText = {}, OnFocus onFocus = OnFocus::SelectAndStatus);
     // Wires a drop-down list with type-ahead search.
     void wireTypeAhead(QComboBox *combo, const QString &statusText = {}, OnFocus onFocus = OnFocus::SelectAndStatus);
+
+    // The title of this window's messages. Set in the window's load; every
+    // event handler of the window makes it the program's MessageTitle while it
+    // runs, so another window's title never reaches this window's messages.
+    void setMessageTitle(const QString &title);
+    QString messageTitle() const { return m_messageTitle; }
+
+    // Enter on the focused button presses it, as Space does.
+    void pressOnEnter(QAbstractButton *button);
 
     // Unloads the window from the program's own code (no close rule runs).
     void unload();
@@ -77,6 +87,7 @@ private:
         bool typeAhead;
     };
     QHash<const QWidget *, Wiring> m_wiring;
+    QString m_messageTitle;
     bool m_programClose = false;
 };
 

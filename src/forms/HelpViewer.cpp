@@ -1,8 +1,11 @@
 #include "forms/HelpViewer.h"
 
 #include "core/ProgramValues.h"
+#include "forms/FormWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +62,8 @@ HelpViewer::HelpViewer(const QString &indexFile)
                    QStringLiteral("&Contents"), this, &HelpViewer::showContents);
     connect(m_page, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_page, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    // The contents list follows the page: a link, Back, Forward or a topic.
+    connect(m_page, &QTextBrowser::sourceChanged, this, &HelpViewer::followPage);
     auto *close = new QAction(this);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -102,9 +107,46 @@ HelpViewer::HelpViewer(const QString &indexFile)
 void HelpViewer::open(const QUrl &url)
 {
     m_page->setSource(url);
+    if (!isVisible())
+        placeOverProgram();
     show();
     raise();
     activateWindow();
+}
+
+void HelpViewer::followPage(const QUrl &url)
+{
+    const QUrl page = url.adjusted(QUrl::RemoveFragment);
+    for (int row = 0; row < m_contents->count(); ++row) {
+        if (m_contents->item(row)->data(Qt::UserRole).toUrl() == page) {
+            m_contents->setCurrentRow(row);
+            return;
+        }
+    }
+    m_contents->setCurrentRow(-1);
+}
+
+void HelpViewer::placeOverProgram()
+{
+    QWidget *over = QApplication::activeWindow();
+    if (!over || over == this) {
+        over = nullptr;
+        for (FormWindow *window : FormWindow::loadedWindows())
+            if (window->isVisible())
+                over = window;  // the last shown is on top
+    }
+    if (!over)
+        return;
+    if (const QScreen *screen = over->screen())
+        resize(size().boundedTo(screen->availableGeometry().size() * 9 / 10));
+    QRect place(QPoint(), frameGeometry().size());
+    place.moveCenter(over->frameGeometry().center());
+    if (const QScreen *screen = over->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveLeft(qBound(area.left(), place.left(), qMax(area.left(), area.right() - place.width() + 1)));
+        place.moveTop(qBound(area.top(), place.top(), qMax(area.top(), area.bottom() - place.height() + 1)));
+    }
+    move(place.topLeft());
 }
 
 void HelpViewer::showContents()

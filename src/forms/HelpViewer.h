@@ -29,6 +29,10 @@ public:
 private:
     explicit HelpViewer(const QString &indexFile);
     void open(const QUrl &url);
+    // Marks the page shown in the contents list (none for a page not listed).
+    void followPage(const QUrl &url);
+    // Puts the viewer over the window the user is working in.
+    void placeOverProgram();
 
     QString m_folder;
     QUrl m_index;

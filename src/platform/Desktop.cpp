@@ -7,6 +7,7 @@
 
 namespace kv {
 namespace {
+int holds = 0;
 bool haveGui() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
 }  // namespace
 
@@ -30,14 +31,31 @@ void Beep()
         QApplication::beep();
 }
 
+HoldPendingEvents::HoldPendingEvents()
+{
+    ++holds;
+}
+
+HoldPendingEvents::~HoldPendingEvents()
+{
+    --holds;
+}
+
+bool HoldPendingEvents::held()
+{
+    return holds > 0;
+}
+
 void ProcessEvents()
 {
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance() && !HoldPendingEvents::held())
         QCoreApplication::processEvents();
 }
 
 void PauseWithEvents(int milliseconds)
 {
+    if (HoldPendingEvents::held())
+        return;
     QDeadlineTimer deadline(milliseconds);
     do {
         ProcessEvents();

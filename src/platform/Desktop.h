@@ -14,4 +14,19 @@ void ProcessEvents();
 // Waits, letting the windows paint meanwhile.
 void PauseWithEvents(int milliseconds);
 
+// While one of these lives (the focus is moving between controls), the two
+// routines above neither run pending events nor wait: a mouse press and its
+// release must reach the newly focused control in order, after the focus
+// change has finished. The events run when the event loop next gets them.
+class HoldPendingEvents
+{
+public:
+    HoldPendingEvents();
+    ~HoldPendingEvents();
+    HoldPendingEvents(const HoldPendingEvents &) = delete;
+    HoldPendingEvents &operator=(const HoldPendingEvents &) = delete;
+
+    static bool held();
+};
+
 }  // namespace kv

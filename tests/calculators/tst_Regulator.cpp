@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -346,6 +347,62 @@ private slots:
         w->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
         QTRY_VERIFY(menu->isVisible());
         QTRY_COMPARE(FormWindow::loadedWindows().size(), 1);
+    }
+
+    // A click whose release is already waiting when its press arrives (a
+    // touchpad tap, a remote desktop) on a button, just as leaving the entry
+    // rewrites it ("12.0" becomes "12"): the click counts and the button comes up.
+    void quickClickAfterRewrite_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("releaseWaiting");  // false: a plain QTest::mouseClick
+        QTest::newRow("Calculate, tap") << "cmdCalculate" << true;
+        QTest::newRow("Calculate, click") << "cmdCalculate" << false;
+        QTest::newRow("View Datasheet, tap") << "cmdDatasheet" << true;
+        QTest::newRow("View Datasheet, click") << "cmdDatasheet" << false;
+    }
+
+    void quickClickAfterRewrite()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, releaseWaiting);
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        auto *w = new frmRegulator;
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *model = w->findChild<QComboBox *>(QStringLiteral("cboRegulator"));
+        auto *supply = w->findChild<QLineEdit *>(QStringLiteral("txtSupplyVoltage"));
+        auto *target = w->findChild<QPushButton *>(button);
+        model->setCurrentIndex(model->findText(QStringLiteral("7805 - "), Qt::MatchStartsWith));
+        QVERIFY(model->currentIndex() >= 0);
+        supply->setFocus();
+        QTRY_VERIFY(supply->hasFocus());
+        QCoreApplication::processEvents();  // the field selects its text on focus
+        QTest::keyClicks(supply, QStringLiteral("12.0"));
+        QCOMPARE(supply->text(), QStringLiteral("12.0"));
+        QVERIFY(target->isEnabled() && target->isVisible());
+
+        if (releaseWaiting) {
+            const QPoint centre = target->rect().center();
+            QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre),
+                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            QTest::mousePress(target, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+
+        QCOMPARE(supply->text(), QStringLiteral("12"));
+        QVERIFY(!target->isDown());
+        if (button == QLatin1String("cmdCalculate"))
+            QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("txtVinRange"))->text(), QStringLiteral("7.5 to 35.0 Volts DC"));
+        else
+            QCOMPARE(folder.shell().documents.size(), 1);
+        QVERIFY(folder.dialogs().shown.isEmpty());
+        w->unload();
     }
 };
 

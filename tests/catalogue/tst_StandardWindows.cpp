@@ -1,15 +1,19 @@
 // The standard resistor and capacitor windows: the band rule, the rows shown for
 // a specified value, the capacitor window's notice, and the windows as used.
+#include "calculators/frmLED.h"
+#include "calculators/frmRegulator.h"
 #include "catalogue/ResistorBands.h"
 #include "catalogue/StandardWindows.h"
 #include "catalogue/frmCapacitors.h"
 #include "catalogue/frmResistors.h"
+#include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "core/WorkingConnection.h"
 #include "forms/FieldState.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -59,6 +63,7 @@ private slots:
     void init()
     {
         m_folder = new ProgramFolder;
+        OpenControlDatabase();  // the windows read their field rules from it
         app().db.CurrentConnect = m_folder->connectString();
         QCOMPARE(rtnOpenConnection(), 0L);
     }
@@ -281,10 +286,14 @@ private slots:
         QStringList rows;
         bool modal = false, locked = false, showHidden = false;
         QString caption;
-        QTimer::singleShot(0, this, [&] {
+        // The user looks once the window is on screen (its load lets events run).
+        QTimer look;
+        look.setInterval(10);
+        connect(&look, &QTimer::timeout, this, [&] {
             auto *window = qobject_cast<frmResistors *>(FormWindow::loadedWindows().value(0));
-            if (!window)
+            if (!window || !window->isVisible())
                 return;
+            look.stop();
             if (!QTest::qWaitFor([&] { return !rowTexts(window, QStringLiteral("txtResistor")).isEmpty(); }))
                 qWarning("no rows shown");
             rows = rowTexts(window, QStringLiteral("txtResistor"));
@@ -295,6 +304,7 @@ private slots:
             caption = window->windowTitle();
             window->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
         });
+        look.start();
         ShowStandardResistors(nullptr, QStringLiteral("680 Ohms"));
         QCOMPARE(rows, QStringList({"620.0 Ohms ", "680.0 Ohms ", "750.0 Ohms "}));
         QVERIFY(modal);
@@ -385,6 +395,52 @@ private slots:
         QCOMPARE(rowBands(window, QStringLiteral("fraResistor")).size(), split(rows).size());
 
         window->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
+        QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
+    }
+
+    // A standard value window opened and closed beside a calculator leaves the
+    // calculator's messages, its own and the shared ones, under its own title.
+    void callersKeepTheirMessageTitle_data()
+    {
+        QTest::addColumn<QString>("calculator");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("LED") << "frmLED" << "Calculate LED Resistor Values" << "Please select a LED type";
+        QTest::newRow("regulator") << "frmRegulator" << "Calculate Regulator Resistor Values"
+                                   << "Invalid or Missing Supply voltage specified";
+    }
+
+    void callersKeepTheirMessageTitle()
+    {
+        QFETCH(QString, calculator);
+        QFETCH(QString, title);
+        QFETCH(QString, warning);
+        FormWindow *window = calculator == QLatin1String("frmLED") ? static_cast<FormWindow *>(new frmLED) : new frmRegulator;
+        window->show();
+        if (calculator == QLatin1String("frmRegulator")) {
+            auto *model = window->findChild<QComboBox *>(QStringLiteral("cboRegulator"));
+            model->setCurrentIndex(model->findText(QStringLiteral("7805 - "), Qt::MatchStartsWith));
+            window->findChild<QLineEdit *>(QStringLiteral("txtSupplyVoltage"))->setText(QStringLiteral("0"));
+        }
+
+        OpenStandardResistorsForEntry();
+        auto *resistors = qobject_cast<frmResistors *>(FormWindow::loadedWindows().value(1));
+        QVERIFY(resistors);
+        QVERIFY(QTest::qWaitForWindowActive(resistors));
+        resistors->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
+        QTRY_COMPARE(FormWindow::loadedWindows().size(), 1);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdCalculate")), Qt::LeftButton);
+        window->findChild<QAction *>(QStringLiteral("mnuPrintSetup"))->trigger();
+        const QList<MessageRequest> shown = m_folder->dialogs().shown;
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, warning);
+        QCOMPARE(shown[0].title, title);
+        QCOMPARE(shown[1].text, QStringLiteral("This menu selection is not currently available"));
+        QCOMPARE(shown[1].title, title);
+        window->unload();
         QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
     }
 };

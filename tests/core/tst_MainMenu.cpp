@@ -109,6 +109,32 @@ private slots:
         }
     }
 
+    // Enter on a focused button presses it, as Space does.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("calculator button, Return") << "cmdExecute_4" << int(Qt::Key_Return);
+        QTest::newRow("calculator button, keypad Enter") << "cmdExecute_7" << int(Qt::Key_Enter);
+        QTest::newRow("REPORTS button, Return") << "cmdReport" << int(Qt::Key_Return);
+        QTest::newRow("calculator button, Space") << "cmdExecute_4" << int(Qt::Key_Space);
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        auto *target = menu->findChild<QAbstractButton *>(button);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key(key));
+        QTRY_COMPARE(folder.dialogs().shown.size(), 1);
+        QCOMPARE(folder.dialogs().shown[0].text, QStringLiteral("This menu selection is not currently available"));
+    }
+
     void exitPaths_data()
     {
         QTest::addColumn<QString>("how");

@@ -3,6 +3,7 @@
 // control, and the validation messages.
 #include "core/ControlDatabase.h"
 #include "core/ProgramValues.h"
+#include "forms/FieldHelpers.h"
 #include "forms/FieldMetadata.h"
 #include "forms/FieldState.h"
 #include "support/TestSupport.h"
@@ -175,44 +176,61 @@ void tst_FieldMetadata::maxLength()
 
 void tst_FieldMetadata::arrayRule_data()
 {
-    // Controls in control order, the row's field name, and which controls get the
-    // tool tip and help topic 55.
+    // Controls in control order, the row's field name, and the controls the row
+    // governs: every routine (tool tip, help topic, maximum length, enabling,
+    // clearing) applies it to them and to no other.
     QTest::addColumn<QStringList>("controls");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QStringList>("tipped");
+    QTest::addColumn<QStringList>("governed");
 
     QTest::newRow("plain control") << QStringList{"txtPlain", "txtOther"} << "txtPlain" << QStringList{"txtPlain"};
-    QTest::newRow("array from 0: element 0 only")
-        << QStringList{"txtArr_0", "txtArr_1", "txtArr_2"} << "txtArr" << QStringList{"txtArr_0"};
+    QTest::newRow("array from 0: every element")
+        << QStringList{"txtArr_0", "txtArr_1", "txtArr_2", "txtArray"} << "txtArr" << QStringList{"txtArr_0", "txtArr_1", "txtArr_2"};
     QTest::newRow("array from 1: every element")
         << QStringList{"txtArr_1", "txtArr_2", "txtArr_3"} << "txtArr" << QStringList{"txtArr_1", "txtArr_2", "txtArr_3"};
+    QTest::newRow("name in another case") << QStringList{"txtArr_0", "txtArr_1"} << "TXTARR" << QStringList{"txtArr_0", "txtArr_1"};
+    QTest::newRow("one element named: that element only")
+        << QStringList{"txtArr_0", "txtArr_1", "txtArr_2"} << "txtArr_1" << QStringList{"txtArr_1"};
 }
 
 void tst_FieldMetadata::arrayRule()
 {
     QFETCH(QStringList, controls);
     QFETCH(QString, field);
-    QFETCH(QStringList, tipped);
+    QFETCH(QStringList, governed);
     test::ProgramFolder folder;
-    insertRows(folder, {{.field = field, .help = 55, .tip = "The tip"}});
+    insertRows(folder, {{.field = field, .disableOn = 1, .tabNumber = 0, .fieldSize = 8, .help = 55, .tip = "The tip"}});
     OpenControlDatabase();
     TestWindow w;
-    for (const QString &name : controls)
-        w.add<QLineEdit>(name);
+    for (const QString &name : controls) {
+        auto *control = w.add<QLineEdit>(name);
+        control->setText(QStringLiteral("kept"));
+        SetLocked(control, true);
+        SetBackColor(control, backColour(Other));
+    }
+    const int noMaximum = QLineEdit().maxLength();
     LoadFieldsDisabled(&w);
+    app().form.FormMode[0] = 1;
+    EnableDisableFormFields(&w, true, 0, false);
+    ClearFormFields(&w, 0);
     for (const QString &name : controls) {
         auto *control = w.findChild<QLineEdit *>(name);
-        const bool expected = tipped.contains(name);
+        const bool expected = governed.contains(name);
+        QCOMPARE(FieldRuleIndex(control), expected ? 0 : -1);
         QCOMPARE(control->toolTip(), expected ? QStringLiteral("The tip") : QString());
         QCOMPARE(HelpTopic(control), expected ? 55 : 0);
+        QCOMPARE(control->maxLength(), expected ? 8 : noMaximum);
+        QCOMPARE(IsLocked(control), !expected);
+        QCOMPARE(BackColor(control), backColour(expected ? Normal : Other));
+        QCOMPARE(control->text(), expected ? QString() : QStringLiteral("kept"));
     }
     verifyQuiet(folder);
 
     // A tool tip already present is kept; a help topic is replaced.
-    SetToolTipText(&w, tipped.first(), QStringLiteral("Another tip"));
-    SetHelpContextID(&w, tipped.first(), 56);
-    QCOMPARE(w.findChild<QLineEdit *>(tipped.first())->toolTip(), QStringLiteral("The tip"));
-    QCOMPARE(HelpTopic(w.findChild<QLineEdit *>(tipped.first())), 56);
+    SetToolTipText(&w, governed.first(), QStringLiteral("Another tip"));
+    SetHelpContextID(&w, governed.first(), 56);
+    QCOMPARE(w.findChild<QLineEdit *>(governed.first())->toolTip(), QStringLiteral("The tip"));
+    QCOMPARE(HelpTopic(w.findChild<QLineEdit *>(governed.first())), 56);
 }
 
 void tst_FieldMetadata::tableWithoutToolTipColumn()

@@ -1,13 +1,24 @@
 // The standard frame of a window: size and position, caption, status panels,
 // Help and web menu entries, the run log entry, the toolbar's buttons and their
 // switching by editing mode.
+#include "calculators/frmLED.h"
+#include "calculators/frmOhms.h"
+#include "calculators/frmPower.h"
+#include "calculators/frmRegulator.h"
+#include "catalogue/frmCapacitors.h"
+#include "catalogue/frmResistors.h"
+#include "core/MainMenu.h"
 #include "core/ProgramValues.h"
+#include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "forms/Help.h"
 #include "platform/Desktop.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -84,6 +95,76 @@ void verifyQuiet(test::ProgramFolder &folder)
     QVERIFY(folder.endings.isEmpty());
 }
 
+// A window of the program by name, loaded as its button or menu entry loads it.
+FormWindow *loadWindow(const QString &name)
+{
+    if (name == QLatin1String("frmLED"))
+        return new frmLED;
+    if (name == QLatin1String("frmPower"))
+        return new frmPower;
+    if (name == QLatin1String("frmOhms"))
+        return new frmOhms;
+    if (name == QLatin1String("frmRegulator"))
+        return new frmRegulator;
+    if (name == QLatin1String("frmResistors"))
+        return new frmResistors;
+    if (name == QLatin1String("frmCapacitors"))
+        return new frmCapacitors;
+    return nullptr;
+}
+
+// The entries a menu draws, from the top: separators as "-" (with their text
+// when they have one), hidden and collapsed entries left out.
+QStringList drawnEntries(QMenu *menu)
+{
+    QStringList drawn;
+    menu->ensurePolished();
+    for (QAction *entry : menu->actions()) {
+        if (menu->actionGeometry(entry).isEmpty())
+            continue;
+        drawn << (entry->isSeparator() ? QStringLiteral("-") + entry->text() : entry->text());
+    }
+    return drawn;
+}
+
+// Where every named control of the window is and how big it is.
+QMap<QString, QRect> placesOf(QWidget *window)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QMap<QString, QRect> places;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisible())
+            continue;
+        if (w->objectName() == QLatin1String("StatusBar1") || qobject_cast<QStatusBar *>(w->parentWidget()))
+            continue;  // the status panels follow the messages and the clock
+        places.insert(w->objectName(), QRect(w->mapTo(window, QPoint()), w->size()));
+    }
+    return places;
+}
+
+QString movedBetween(const QMap<QString, QRect> &before, const QMap<QString, QRect> &after)
+{
+    QStringList moved;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        if (after.value(it.key()) != it.value())
+            moved << it.key();
+    return moved.join(QStringLiteral(", "));
+}
+
+void choose(QWidget *window, const char *list, const QString &startsWith)
+{
+    auto *combo = window->findChild<QComboBox *>(QLatin1String(list));
+    const int index = startsWith.isEmpty() ? 0 : combo->findText(startsWith, Qt::MatchStartsWith);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+}
+
+void type(QWidget *window, const char *field, const QString &text)
+{
+    window->findChild<QLineEdit *>(QLatin1String(field))->setText(text);
+}
+
 }  // namespace
 
 class tst_FormSetup : public QObject
@@ -103,6 +184,11 @@ private slots:
     void helpMenu();
     void webMenus_data();
     void webMenus();
+
+    void menusDrawNoStraySeparator_data();
+    void menusDrawNoStraySeparator();
+    void calculatorsShareOneLook_data();
+    void calculatorsShareOneLook();
 
     void toolbarLayout_data();
     void toolbarLayout();
@@ -301,6 +387,105 @@ void tst_FormSetup::webMenus()
         QCOMPARE(folder.shell().documents, (QStringList{s.WebSite2, website}));
     }
     verifyQuiet(folder);
+}
+
+void tst_FormSetup::menusDrawNoStraySeparator_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *window : {"MainMenu", "frmLED", "frmPower", "frmOhms", "frmRegulator", "frmResistors", "frmCapacitors"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+// A separator draws a line, never its caption "-"; hidden entries around a
+// separator leave none at the top or bottom of a menu and never two together.
+void tst_FormSetup::menusDrawNoStraySeparator()
+{
+    QFETCH(QString, window);
+    test::ProgramFolder folder;
+    MainMenu *menu = folder.startToMainMenu();
+    QWidget *w = window == QLatin1String("MainMenu") ? menu : loadWindow(window);
+    QVERIFY(w);
+    const QList<QMenu *> menus = w->findChildren<QMenu *>();
+    QVERIFY(!menus.isEmpty());
+    for (QMenu *m : menus) {
+        const QStringList drawn = drawnEntries(m);
+        const QString shown = m->objectName() + QStringLiteral(": ") + drawn.join(QStringLiteral(" | "));
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            if (!drawn[i].startsWith(QLatin1Char('-')))
+                continue;
+            QVERIFY2(drawn[i] == QLatin1String("-"), qPrintable(shown));
+            QVERIFY2(i > 0 && i < drawn.size() - 1, qPrintable(shown));
+            QVERIFY2(!drawn[i + 1].startsWith(QLatin1Char('-')), qPrintable(shown));
+        }
+    }
+    verifyQuiet(folder);
+}
+
+void tst_FormSetup::calculatorsShareOneLook_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *window : {"frmLED", "frmPower", "frmOhms", "frmRegulator"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+// The four calculators: one size, one result colour, numbers right-aligned,
+// and nothing moves when the results arrive (nor when the power supply's
+// rectifier changes).
+void tst_FormSetup::calculatorsShareOneLook()
+{
+    QFETCH(QString, window);
+    test::ProgramFolder folder;
+    folder.startToMainMenu();
+    FormWindow *w = loadWindow(window);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    if (window == QLatin1String("frmLED")) {
+        choose(w, "cboLED", {});
+        type(w, "txtSupplyVoltage", QStringLiteral("12"));
+    } else if (window == QLatin1String("frmPower")) {
+        choose(w, "cboPowerSupply", {});
+        type(w, "txtSupplyVoltage", QStringLiteral("12"));
+        type(w, "txtSupplyCurrent_0", QStringLiteral("1"));
+    } else if (window == QLatin1String("frmOhms")) {
+        type(w, "txtResistance", QStringLiteral("100"));
+        type(w, "txtVoltage", QStringLiteral("12"));
+    } else {
+        choose(w, "cboRegulator", QStringLiteral("LM317"));
+        type(w, "txtSupplyVoltage", QStringLiteral("15"));
+        type(w, "txtMaxVOut", QStringLiteral("5"));
+    }
+    const QMap<QString, QRect> before = placesOf(w);
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdCalculate")), Qt::LeftButton);
+    QVERIFY2(folder.dialogs().shown.isEmpty(), qPrintable(folder.dialogs().shown.value(0).text));
+    const QMap<QString, QRect> after = placesOf(w);
+    QVERIFY2(before == after, qPrintable(movedBetween(before, after)));
+
+    int results = 0;
+    for (QLineEdit *field : w->findChildren<QLineEdit *>()) {
+        if (!field->isVisible() || qobject_cast<QComboBox *>(field->parentWidget()))
+            continue;
+        QVERIFY2(field->alignment() & Qt::AlignRight, qPrintable(field->objectName()));
+        if (field->isReadOnly()) {
+            results += field->text().isEmpty() ? 0 : 1;
+            QCOMPARE(BackColor(field), ResultBackColor());
+        }
+    }
+    QVERIFY(results >= 3);
+    const QSize standard = StandardWindowSize(CalculatorSizeCode);
+    QVERIFY2(w->minimumSizeHint().width() <= standard.width() && w->minimumSizeHint().height() <= standard.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(w->minimumSizeHint().width()).arg(w->minimumSizeHint().height())));
+    QCOMPARE(w->size(), standard);
+
+    if (window == QLatin1String("frmPower")) {
+        auto *list = w->findChild<QComboBox *>(QStringLiteral("cboPowerSupply"));
+        for (int i = 1; i < list->count(); ++i) {
+            list->setCurrentIndex(i);
+            const QMap<QString, QRect> other = placesOf(w);
+            QVERIFY2(after == other, qPrintable(list->currentText() + QStringLiteral(": ") + movedBetween(after, other)));
+        }
+    }
+    w->unload();
 }
 
 void tst_FormSetup::toolbarLayout_data()

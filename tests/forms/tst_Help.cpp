@@ -1,12 +1,22 @@
 // Help file look-up and the help viewer, open commands, starting programs, and
 // the company logo.
+#include "calculators/frmLED.h"
+#include "calculators/frmPower.h"
+#include "calculators/frmRegulator.h"
+#include "catalogue/frmResistors.h"
+#include "core/ControlDatabase.h"
+#include "core/DataAccess.h"
+#include "core/MainMenu.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldState.h"
 #include "forms/Help.h"
 #include "forms/HelpViewer.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QTextBrowser>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -30,6 +40,24 @@ QString writeHelpBook(const test::ProgramFolder &folder)
     return index;
 }
 
+// The program's own help book, copied beside the program as the build puts it.
+const QString HelpSource = QStringLiteral(KV_DATA_DIR "/../resources/HelpFiles");
+
+QString copyProgramHelp(const test::ProgramFolder &folder)
+{
+    QDir().mkpath(folder.file(QStringLiteral("HelpFiles")));
+    const QDir source(HelpSource);
+    for (const QString &name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), folder.file(QStringLiteral("HelpFiles/") + name));
+    return folder.file(QStringLiteral("HelpFiles/index.html"));
+}
+
+QString currentContentsEntry(HelpViewer *viewer)
+{
+    const QListWidgetItem *item = viewer->findChild<QListWidget *>(QStringLiteral("lstContents"))->currentItem();
+    return item ? item->text() : QString();
+}
+
 QString logText(const test::ProgramFolder &folder)
 {
     return test::readText(folder.file(QStringLiteral("Kelvane.log")));
@@ -48,6 +76,11 @@ private slots:
     void oldHelpFileOpensThroughTheDesktop();
     void helpViewer_data();
     void helpViewer();
+    void contentsFollowThePage();
+    void viewerOpensOverTheProgram();
+    void fieldHelpInTheWindows_data();
+    void fieldHelpInTheWindows();
+    void everyFieldTopicLeadsToItsPlace();
 
     void cleanOpenCommand_data();
     void cleanOpenCommand();
@@ -158,6 +191,124 @@ void tst_Help::helpViewer()
     viewer->close();
     QVERIFY(folder.dialogs().shown.isEmpty());
     QVERIFY(folder.endings.isEmpty());
+}
+
+void tst_Help::contentsFollowThePage()
+{
+    test::ProgramFolder folder(false);
+    const QString index = writeHelpBook(folder);
+    rtnSetHelpFile();
+    rtnHelpTopic(7);
+    HelpViewer *viewer = HelpViewer::instance(index);
+    QCOMPARE(viewer->currentPage(), QStringLiteral("a.html#x"));
+    QCOMPARE(currentContentsEntry(viewer), QStringLiteral("Page A"));
+    viewer->showContents();
+    QCOMPARE(currentContentsEntry(viewer), QStringLiteral("Contents"));
+    auto *page = viewer->findChild<QTextBrowser *>(QStringLiteral("txtPage"));
+    page->backward();
+    QCOMPARE(viewer->currentPage(), QStringLiteral("a.html#x"));
+    QCOMPARE(currentContentsEntry(viewer), QStringLiteral("Page A"));
+    page->forward();
+    QCOMPARE(currentContentsEntry(viewer), QStringLiteral("Contents"));
+    viewer->close();
+}
+
+void tst_Help::viewerOpensOverTheProgram()
+{
+    test::ProgramFolder folder(false);
+    const QString index = writeHelpBook(folder);
+    rtnSetHelpFile();
+    QWidget w;
+    w.setGeometry(90, 70, 320, 240);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    HelpViewer *viewer = HelpViewer::instance(index);
+    viewer->resize(200, 150);  // small enough to sit over the window on any screen
+    rtnHelpTopic(7);
+    QVERIFY(viewer->isVisible());
+    const QPoint offset = viewer->frameGeometry().center() - w.frameGeometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    viewer->close();
+}
+
+void tst_Help::fieldHelpInTheWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("LED list") << "frmLED" << "cboLED" << "frmLED.html#cboLED";
+    QTest::newRow("LED supply") << "frmLED" << "txtSupplyVoltage" << "frmLED.html#txtSupplyVoltage";
+    QTest::newRow("LED Calculate") << "frmLED" << "cmdCalculate" << "frmLED.html#cmdCalculate";
+    QTest::newRow("power supply list") << "frmPower" << "cboPowerSupply" << "frmPower.html#cboPowerSupply";
+    QTest::newRow("power supply load, an array") << "frmPower" << "txtSupplyCurrent_0" << "frmPower.html#txtSupplyCurrent";
+    QTest::newRow("standard resistors value") << "frmResistors" << "txtCalculatedResistor" << "frmResistors.html#txtCalculatedResistor";
+    QTest::newRow("regulator supply") << "frmRegulator" << "txtSupplyVoltage" << "frmRegulator.html#txtSupplyVoltage";
+}
+
+void tst_Help::fieldHelpInTheWindows()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, page);
+    test::ProgramFolder folder;
+    const QString index = copyProgramHelp(folder);
+    rtnSetHelpFile();
+    QCOMPARE(app().form.HelpFile, index);
+    folder.startToMainMenu();
+    FormWindow *w = nullptr;
+    if (window == QLatin1String("frmLED"))
+        w = new frmLED;
+    else if (window == QLatin1String("frmPower"))
+        w = new frmPower;
+    else if (window == QLatin1String("frmRegulator"))
+        w = new frmRegulator;
+    else
+        w = new frmResistors;
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *control = w->findChild<QWidget *>(field);
+    QVERIFY(control);
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    QTest::keyClick(control, Qt::Key_F1);
+    HelpViewer *viewer = HelpViewer::instance(index);
+    QTRY_VERIFY(viewer->isVisible());
+    QCOMPARE(viewer->currentPage(), page);
+    viewer->close();
+    w->unload();
+    QVERIFY(folder.dialogs().shown.isEmpty());
+}
+
+// Every help topic of the field rules is listed in topics.tsv and leads to a
+// page of the help book and, for a field, to its place on that page.
+void tst_Help::everyFieldTopicLeadsToItsPlace()
+{
+    test::ProgramFolder folder;
+    OpenControlDatabase();
+    QHash<int, QString> topics;
+    for (const QString &line : test::readText(HelpSource + QStringLiteral("/topics.tsv")).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.trimmed().split(QLatin1Char('\t'));
+        if (fields.size() == 2)
+            topics.insert(fields[0].toInt(), fields[1]);
+    }
+    Recordset rs = app().db.ControlDatabase->query(
+        QStringLiteral("SELECT FormName, FieldName, HelpContextID FROM FormFieldsDisabled WHERE HelpContextID > 0"), {});
+    QSet<QString> windows;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString name = rs.field(QStringLiteral("FormName")).toString() + QLatin1Char('.') + rs.field(QStringLiteral("FieldName")).toString();
+        const QString topic = topics.value(rs.field(QStringLiteral("HelpContextID")).toInt());
+        QVERIFY2(!topic.isEmpty(), qPrintable(name));
+        const QString html = test::readText(HelpSource + QLatin1Char('/') + topic.section(QLatin1Char('#'), 0, 0));
+        QVERIFY2(!html.isEmpty(), qPrintable(name));
+        const QString anchor = topic.section(QLatin1Char('#'), 1);
+        QVERIFY2(anchor.isEmpty() || html.contains(QStringLiteral("id=\"%1\"").arg(anchor)), qPrintable(name));
+        windows << rs.field(QStringLiteral("FormName")).toString();
+    }
+    rs.close();
+    for (const char *window : {"frmOhms", "frmLED", "frmPower", "frmRegulator", "frmResistors"})
+        QVERIFY2(windows.contains(QLatin1String(window)), window);
 }
 
 void tst_Help::cleanOpenCommand_data()

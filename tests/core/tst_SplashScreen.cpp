@@ -1,0 +1,35 @@
+// The splash window: on screen with its picture and texts already drawn when
+// the start-up goes on to its slow steps.
+#include "core/SplashScreen.h"
+#include "support/TestSupport.h"
+
+#include <QWindow>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+class tst_SplashScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void appearsAlreadyPainted()
+    {
+        ProgramFolder folder(false);
+        app().program.ProgramTitle = QStringLiteral("Kelvane Circuit Desk");
+        auto *splash = new SplashScreen;
+        QCOMPARE(splash->paintCount(), 0);
+        // No event loop runs after this call: what is on screen is what it drew.
+        splash->showPainted();
+        QVERIFY(splash->isVisible());
+        QVERIFY(splash->windowHandle() && splash->windowHandle()->isExposed());
+        QVERIFY(splash->paintCount() > 0);
+        QCOMPARE(splash->subTitle(), QStringLiteral("Kelvane Circuit Desk "));
+        splash->unload();
+        QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_SplashScreen)
+#include "tst_SplashScreen.moc"
