@@ -1,5 +1,5 @@
 // The program's entry point: Main() starts the program, then window events drive it.
-#include "core/Startup.h"
+#include "app/StartupSequence.h"
 
 #include <QApplication>
 

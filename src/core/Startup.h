@@ -1,4 +1,4 @@
-// Start-up and the single way out of the program.
+// Program-wide values set at start-up, and the single way out of the program.
 #pragma once
 
 #include <QString>
@@ -6,24 +6,8 @@
 
 namespace kv {
 
-// The entry routine: program-wide values, splash window, control database,
-// working connection, main menu. Returns when the main menu is showing.
-void Main();
-
-// Makes the windows known to the main menu and the exit path.
-void RegisterWindows();
-
 // Runs one step of start-up: an error sets DebugMode and start-up goes on.
 void StartupStep(const std::function<void()> &step);
-
-// Ends this process when an earlier copy of the program is running, after
-// asking that copy to show the window it is working in.
-void TestDuplicateInstance();
-
-// Another start of the program asked this copy to show itself: the window the
-// user works in (a calculator, or the main menu when none is open) is brought to
-// the front, restored when minimised. A hidden main menu stays hidden.
-void ActivateRunningCopy();
 
 // Folder, name, title, version and date of the program. `programFile` is the
 // program's own file (the running executable when empty). An error sets DebugMode.

@@ -9,7 +9,7 @@
 //     standard: 180 and 200 lie within 10 %, 200 is nearer; the rating is 1/16 Watt.
 #include "calculators/LedResistor.h"
 #include "calculators/frmLED.h"
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 #include "core/NumberFormat.h"
 #include "core/WorkingConnection.h"
 #include "support/TestSupport.h"

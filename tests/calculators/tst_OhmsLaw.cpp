@@ -1,7 +1,7 @@
 // Ohm's law: the calculation, and the window driven as a user would.
 #include "calculators/OhmsLaw.h"
 #include "calculators/frmOhms.h"
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>

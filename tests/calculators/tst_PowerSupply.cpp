@@ -2,7 +2,7 @@
 // driven as a user would.
 #include "calculators/PowerSupply.h"
 #include "calculators/frmPower.h"
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "calculators/Regulator.h"
 #include "calculators/frmRegulator.h"
 #include "catalogue/StandardValues.h"
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>

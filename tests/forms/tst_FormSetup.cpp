@@ -7,7 +7,7 @@
 #include "calculators/frmRegulator.h"
 #include "catalogue/frmCapacitors.h"
 #include "catalogue/frmResistors.h"
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"

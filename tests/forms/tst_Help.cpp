@@ -6,7 +6,7 @@
 #include "catalogue/frmResistors.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldState.h"
 #include "forms/Help.h"

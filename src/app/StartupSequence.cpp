@@ -1,4 +1,5 @@
 // The entry routine of the program.
+#include "app/StartupSequence.h"
 #include "core/Startup.h"
 
 #include "calculators/frmLED.h"
@@ -6,9 +7,9 @@
 #include "calculators/frmPower.h"
 #include "calculators/frmRegulator.h"
 #include "core/ControlDatabase.h"
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 #include "core/ProgramValues.h"
-#include "core/SplashScreen.h"
+#include "app/SplashScreen.h"
 #include "core/WorkingConnection.h"
 #include "forms/FormWindow.h"
 #include "forms/Help.h"

@@ -1,6 +1,6 @@
 // The splash window: on screen with its picture and texts already drawn when
 // the start-up goes on to its slow steps.
-#include "core/SplashScreen.h"
+#include "app/SplashScreen.h"
 #include "support/TestSupport.h"
 
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 
 #include "BuildSettings.h"
 #include "catalogue/StandardWindows.h"

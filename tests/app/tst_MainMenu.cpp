@@ -1,7 +1,8 @@
 // The main menu: buttons from the catalogue, reports, the way out, and one
 // running copy of the program.
-#include "core/MainMenu.h"
+#include "app/MainMenu.h"
 #include "core/RunLog.h"
+#include "app/StartupSequence.h"
 #include "core/Startup.h"
 #include "forms/FormWindow.h"
 #include "platform/SingleInstance.h"

@@ -1,4 +1,4 @@
-#include "core/SplashScreen.h"
+#include "app/SplashScreen.h"
 
 #include "BuildSettings.h"
 #include "core/ProgramValues.h"
