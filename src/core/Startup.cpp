@@ -9,11 +9,11 @@
 #include "platform/Files.h"
 #include "platform/Termination.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QWidget>
+#include <QGuiApplication>
+#include <QWindow>
 
 namespace kv {
 
@@ -126,9 +126,9 @@ void rtnUnloadAllForms()
             app().hooks.unloadAllForms();
             return;
         }
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             return;
-        const QWidgetList windows = QApplication::topLevelWidgets();
+        const QWindowList windows = QGuiApplication::topLevelWindows();
         for (auto it = windows.rbegin(); it != windows.rend(); ++it)
             (*it)->close();
     });

@@ -1,6 +1,6 @@
 #include "platform/Desktop.h"
 
-#include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -8,6 +8,7 @@
 namespace kv {
 namespace {
 int holds = 0;
+std::function<void()> beepSound;
 bool haveGui() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
 }  // namespace
 
@@ -25,10 +26,15 @@ void DefaultCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
+void setBeepSound(std::function<void()> sound)
+{
+    beepSound = std::move(sound);
+}
+
 void Beep()
 {
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QApplication::beep();
+    if (beepSound)
+        beepSound();
 }
 
 HoldPendingEvents::HoldPendingEvents()

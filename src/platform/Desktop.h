@@ -2,13 +2,17 @@
 // events run.
 #pragma once
 
+#include <functional>
+
 namespace kv {
 
 // The busy (hourglass) pointer for the whole program.
 void BusyCursor();
 // Back to the normal pointer: clears every busy pointer set before.
 void DefaultCursor();
+// The beep: silent until the program gives it the windowing system's sound.
 void Beep();
+void setBeepSound(std::function<void()> sound);
 // Lets pending window events run.
 void ProcessEvents();
 // Waits, letting the windows paint meanwhile.

@@ -61,11 +61,16 @@ public:
     virtual QString fileName(const FileDialogRequest &request) = 0;
 };
 
-// The real dialogs never wait in the start-up benchmark's mode (Termination.h):
-// they write their text to standard error and end the program with status 2.
+// The dialogs in use: a scripted one when set, else the standard one. The standard
+// dialogs without a windowing system write the message to standard error and
+// answer Cancel; the program installs the Widgets ones at start (forms/WidgetSeams.h).
+// No standard dialog waits in the start-up benchmark's mode (Termination.h): it
+// writes its text to standard error and ends the program with status 2.
 DialogSeam &dialogs();
-// Replaces the dialog implementation (tests install a scripted one); null restores the real one.
+// Replaces the dialog implementation (tests install a scripted one); null restores the standard one.
 void setDialogs(std::unique_ptr<DialogSeam> seam);
+// Sets the standard dialogs; null restores the ones on standard error.
+void setStandardDialogs(std::unique_ptr<DialogSeam> seam);
 
 // Shows a message box; the answer is returned.
 int MsgBox(const QString &text, int style, const QString &title);

@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "core/AppError.h"
+#include "platform/AppError.h"
 
 namespace kv {
 namespace {

@@ -1,0 +1,2 @@
+// A core unit that wrongly includes the window framework.
+#include "forms/Window.h"

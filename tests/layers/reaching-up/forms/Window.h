@@ -1,0 +1,2 @@
+// A window framework header.
+#pragma once
