@@ -1,10 +1,10 @@
 // The entry routine of the program.
 #include "core/Startup.h"
 
-#include "calculators/frmLED.h"
-#include "calculators/frmOhms.h"
-#include "calculators/frmPower.h"
-#include "calculators/frmRegulator.h"
+#include "windows/frmLED.h"
+#include "windows/frmOhms.h"
+#include "windows/frmPower.h"
+#include "windows/frmRegulator.h"
 #include "core/ControlDatabase.h"
 #include "core/MainMenu.h"
 #include "core/ProgramValues.h"
