@@ -1,6 +1,7 @@
 #include "calc/LedResistor.h"
 
 #include "core/NumberFormat.h"
+#include "calc/Arithmetic.h"
 #include "core/AppError.h"
 
 #include <cmath>
@@ -9,16 +10,15 @@ namespace kv {
 
 namespace {
 
-// A value of the row as a number; empty when it is Null or not a number.
-std::optional<double> number(const QVariant &value)
+// A value of the row as a number, for the lines that show it; empty when it
+// is Null or not a number.
+std::optional<double> known(const QVariant &value)
 {
-    if (value.isNull())
+    try {
+        return number(value);
+    } catch (const QuietStop &) {
         return std::nullopt;
-    bool ok = false;
-    const double n = value.toDouble(&ok);
-    if (!ok || !std::isfinite(n))
-        return std::nullopt;
-    return n;
+    }
 }
 
 bool isEmpty(const QVariant &value)
@@ -41,16 +41,11 @@ void appendResultFields(FieldValues &fields, double resistance, double wattage, 
 
 }  // namespace
 
-std::optional<LedResistance> LedArithmetic(double vcc, double volts, double amps)
+LedResistance LedArithmetic(double vcc, double volts, double amps)
 {
-    if (amps == 0)
-        return std::nullopt;
-    const double drop = vcc - volts;
+    const double drop = finite(vcc - volts);
     // "+ 0.0" keeps a zero result from showing as -0.
-    const LedResistance r{drop / amps + 0.0, amps * drop * 1.3 + 0.0, 1000 * amps + 0.0};
-    if (!std::isfinite(drop) || !std::isfinite(r.resistance) || !std::isfinite(r.wattage) || !std::isfinite(r.milliamps))
-        return std::nullopt;
-    return r;
+    return {divide(drop, amps) + 0.0, finite(amps * drop * 1.3) + 0.0, finite(1000 * amps) + 0.0};
 }
 
 FieldValues LedResultFields(double resistance, double wattage, bool showStandard, const Catalogue &catalogue)
@@ -79,8 +74,7 @@ LedResult CalcLedResistor(const LedInput &in, const Catalogue &catalogue)
         result.focusField = QStringLiteral("txtSupplyVoltage");
         return result;
     }
-    const std::optional<double> volts = number(in.volts);
-    const std::optional<double> amps = number(in.amps);
+    const std::optional<double> volts = known(in.volts);
     // At or below the LED's own voltage no resistor can set its current.
     if (volts && in.supply <= *volts) {
         result.message = QStringLiteral("Invalid Supply voltage specified") + QLatin1Char('\n')
@@ -91,18 +85,15 @@ LedResult CalcLedResistor(const LedInput &in, const Catalogue &catalogue)
     }
     // From here on a failure ends the calculation without a message.
     result.stopped = true;  // until the last field is written
-    if (!volts || !amps)
-        return result;
-    const std::optional<LedResistance> r = LedArithmetic(in.supply, *volts, *amps);
-    if (!r)
-        return result;
-    result.written.push_back({QStringLiteral("txtPowerConsumption"), LedPowerConsumption(*volts, r->milliamps)});
-    result.calculated = true;
-    result.resistance = r->resistance;
-    result.wattage = r->wattage;
     try {
-        appendResultFields(result.written, r->resistance, r->wattage, in.showStandard, catalogue);
+        const LedResistance r = LedArithmetic(in.supply, number(in.volts), number(in.amps));
+        result.written.push_back({QStringLiteral("txtPowerConsumption"), LedPowerConsumption(*volts, r.milliamps)});
+        result.calculated = true;
+        result.resistance = r.resistance;
+        result.wattage = r.wattage;
+        appendResultFields(result.written, r.resistance, r.wattage, in.showStandard, catalogue);
         result.stopped = false;
+    } catch (const QuietStop &) {
     } catch (const AppError &) {
         // A failing look-up ends the calculation here.
     }
@@ -114,12 +105,12 @@ QStringList LedSpecLines(const LedRecord &led)
     QStringList lines;
     if (!led.color.isNull())
         lines << QStringLiteral("Color = ") + led.color.toString();
-    if (const auto volts = number(led.volts))
+    if (const auto volts = known(led.volts))
         lines << QStringLiteral("Voltage = ") + FormatNumber(*volts, QStringLiteral("#,##0.00"));
-    if (const auto amps = number(led.amps))
+    if (const auto amps = known(led.amps))
         lines << QStringLiteral("Current = ") + FormatNumber(1000 * *amps, QStringLiteral("#,##0")) + QStringLiteral(" ma");
     if (!isEmpty(led.mcd)) {
-        const auto mcd = number(led.mcd);
+        const auto mcd = known(led.mcd);
         lines << QStringLiteral("Brightness = ") + (mcd ? FormatNumber(*mcd, QStringLiteral("#,##0")) : led.mcd.toString())
                      + QStringLiteral(" MCD");
     }

@@ -14,15 +14,15 @@
 namespace kv {
 
 // The arithmetic: R = (Vcc - Volts) / Amps, W = Amps × (Vcc - Volts) × 1.3 and
-// the current in milliamps. Empty when a result is not a finite number (an LED
-// current of 0, an overflow).
+// the current in milliamps. Stops quietly (QuietStop) when a result is not a
+// finite number (an LED current of 0, an overflow).
 struct LedResistance
 {
     double resistance = 0;  // ohms
     double wattage = 0;     // watts, with 30 % to spare
     double milliamps = 0;
 };
-std::optional<LedResistance> LedArithmetic(double vcc, double volts, double amps);
+LedResistance LedArithmetic(double vcc, double volts, double amps);
 
 // The resistor and wattage fields (txtLoadResistor, txtWatts) for R and W:
 // the catalogue's nearest standard resistor and next standard power rating when

@@ -95,7 +95,7 @@ OhmsLawResult SolveOhmsLaw(const OhmsLawInput &in)
         // The capacitor from the fields as they now stand.
         out.write("txtCapacitorVoltage", std::floor(finite(voltage * 1.3)));
         out.write("txtCapacitance", finite(current * 6000 / 4));
-    } catch (const ArithmeticStop &) {
+    } catch (const QuietStop &) {
         // The calculation ends here without a message.
         result.stopped = true;
     }

@@ -11,20 +11,9 @@ namespace kv {
 
 namespace {
 
-// The calculation cannot go on: it ends quietly where it stands.
-using Stop = ArithmeticStop;
-
 bool isNull(const QVariant &value)
 {
     return !value.isValid() || value.isNull();
-}
-
-// A number in single precision; beyond its range the calculation stops.
-float single(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
-        throw Stop{};
-    return float(value);
 }
 
 // Int: down to the next whole number (-16.2 gives -17).
@@ -33,28 +22,17 @@ float wholePart(float value)
     return std::floor(value);
 }
 
-double factorNumber(const QVariant &value)
-{
-    if (isNull(value))
-        throw Stop{};
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        throw Stop{};
-    return number;
-}
-
 float singleFactor(const QVariant &value)
 {
-    return single(factorNumber(value));
+    return single(number(value));
 }
 
 // A 16-bit integer factor: rounded half to even, as a stored integer column is read.
 float integerFactor(const QVariant &value)
 {
-    const double rounded = std::nearbyint(factorNumber(value));
+    const double rounded = std::nearbyint(number(value));
     if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
-        throw Stop{};
+        throw QuietStop{};
     return float(qint16(rounded));
 }
 
@@ -99,7 +77,7 @@ PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
         capWVDC = wholePart(finite(vdcOut * 1.3f));
         diodeCurrent = divide(iload, currentDivisor);
         capMFD = finite(finite(diodeCurrent * 6000.0f) / 4.0f);
-    } catch (const Stop &) {
+    } catch (const QuietStop &) {
         result.stopped = true;
         return result;
     }
@@ -116,7 +94,7 @@ PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
         write("txtDiodeMA", diodeCurrent * 1000.0f);
         write("txtCapMFD", capMFD);
         write("txtCapWVDC", capWVDC);
-    } catch (const Stop &) {
+    } catch (const QuietStop &) {
         result.stopped = true;
     }
     return result;

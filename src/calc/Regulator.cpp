@@ -1,5 +1,6 @@
 #include "calc/Regulator.h"
 
+#include "calc/Arithmetic.h"
 #include "calc/StandardValues.h"
 #include "core/NumberFormat.h"
 
@@ -12,37 +13,6 @@ namespace {
 
 // The one-decimal pattern of every voltage, current and range text here.
 const QString OneDecimal = QStringLiteral("#0.0;-#0.0");
-
-// A figure the calculation cannot use (Null, not a number, too large for single
-// precision) ends it without a message.
-struct Unusable
-{
-};
-
-double number(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        throw Unusable{};
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        throw Unusable{};
-    return d;
-}
-
-float single(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX))
-        throw Unusable{};
-    return float(value);
-}
-
-double finite(double value)
-{
-    if (!std::isfinite(value))
-        throw Unusable{};
-    return value;
-}
 
 // A voltage of the specifications list: Null writes nothing, a negative
 // regulator shows its voltages below zero.
@@ -152,7 +122,7 @@ RegulatorResult SolveRegulator(const RegulatorInput &in)
         v.C2 = hasC2 ? std::fabs(number(row.C2Value)) : 1.0;
         result.written.push_back({QStringLiteral("txtVinRange"), FormatNumber(v.VinMin, OneDecimal) + QStringLiteral(" to ")
                                                                      + FormatNumber(v.VinMax, OneDecimal) + QStringLiteral(" Volts DC")});
-    } catch (const Unusable &) {
+    } catch (const QuietStop &) {
         result = RegulatorResult{};
         result.stop = Stop::Quiet;
     }
