@@ -12,6 +12,7 @@
 #include "core/MainMenu.h"
 #include "core/NumberFormat.h"
 #include "core/WorkingConnection.h"
+#include "SeedCatalogue.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -118,14 +119,13 @@ private slots:
         QFETCH(bool, standard);
         QFETCH(QString, fields);
         QFETCH(QString, message);
-        openCatalogue();
         LedInput in;
         in.ledSelected = selected;
         in.supply = ReadNumber(supply);
         in.volts = optionalNumber(volts);
         in.amps = optionalNumber(amps);
         in.showStandard = standard;
-        const LedResult result = CalcLedResistor(in, DbCatalogue());
+        const LedResult result = CalcLedResistor(in, seedCatalogue());
         QCOMPARE(result.message, message);
         QCOMPARE(written(result.written), fields);
         if (!message.isEmpty())
