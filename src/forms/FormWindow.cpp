@@ -6,6 +6,7 @@
 #include "forms/FieldState.h"
 #include "forms/Help.h"
 #include "platform/Desktop.h"
+#include "platform/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -260,6 +261,24 @@ void FormWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void FormWindow::showMessage(const QString &message, int style, const QString &focusField)
+{
+    ProgramValues &p = app().program;
+    p.MessageText = message;
+    p.MsgResponse = MsgBox(message, style, messageTitle());
+    if (focusField.isEmpty())
+        return;
+    if (auto *field = findChild<QWidget *>(focusField))
+        field->setFocus();
+}
+
+void FormWindow::writeFields(const FieldValues &fields)
+{
+    for (const FieldValue &value : fields)
+        if (auto *field = findChild<QLineEdit *>(value.field))
+            field->setText(value.text);
 }
 
 }  // namespace kv

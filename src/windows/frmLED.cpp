@@ -132,28 +132,18 @@ void frmLED::calculate()
     in.volts = led.volts;
     in.amps = led.amps;
     const LedResult result = CalcLedResistor(in, DbCatalogue());
-    if (!result.message.isEmpty()) {
-        ProgramValues &p = app().program;
-        p.MessageText = result.message;
-        p.MsgResponse = MsgBox(p.MessageText, Msg::Exclamation, messageTitle());
-        if (auto *field = findChild<QWidget *>(result.focusField))
-            field->setFocus();
-        return;
-    }
+    if (!result.message.isEmpty())
+        return showMessage(result.message, Msg::Exclamation, result.focusField);
     if (result.calculated) {
         m_resistance = result.resistance;
         m_wattage = result.wattage;
     }
-    for (const FieldValue &value : result.written)
-        if (auto *field = findChild<QLineEdit *>(value.field))
-            field->setText(value.text);
+    writeFields(result.written);
 }
 
 void frmLED::showResults()
 {
-    for (const FieldValue &value : LedResultFields(m_resistance, m_wattage, ui->chkShowStandard->isChecked(), DbCatalogue()))
-        if (auto *field = findChild<QLineEdit *>(value.field))
-            field->setText(value.text);
+    writeFields(LedResultFields(m_resistance, m_wattage, ui->chkShowStandard->isChecked(), DbCatalogue()));
 }
 
 void frmLED::keyPress(QWidget *field, int &keyAscii)

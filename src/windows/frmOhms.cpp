@@ -75,9 +75,7 @@ void frmOhms::calculate()
         ui->txtResistance->setFocus();
         return;
     }
-    for (const FieldValue &value : result.written)
-        if (auto *field = findChild<QLineEdit *>(value.field))
-            field->setText(value.text);
+    writeFields(result.written);
 }
 
 void frmOhms::lostFocus(QWidget *field)

@@ -120,16 +120,9 @@ void frmPower::calculate()
         ReadPowerSupplyFactors(*m_row, in);
 
     const PowerSupplyResult result = CalcPowerSupply(in);
-    if (!result.message.isEmpty()) {
-        app().program.MessageText = result.message;
-        app().program.MsgResponse = MsgBox(result.message, Msg::Exclamation, messageTitle());
-        if (auto *field = findChild<QWidget *>(result.focusField))
-            field->setFocus();
-        return;
-    }
-    for (const FieldValue &value : result.written)
-        if (auto *field = findChild<QLineEdit *>(value.field))
-            field->setText(value.text);
+    if (!result.message.isEmpty())
+        return showMessage(result.message, Msg::Exclamation, result.focusField);
+    writeFields(result.written);
 }
 
 void frmPower::lostFocus(QWidget *field)

@@ -181,7 +181,6 @@ void frmRegulator::calculate()
     in.supplyText = ui->txtSupplyVoltage->text();
     in.outputText = ui->txtMaxVOut->text();
     const RegulatorResult result = SolveRegulator(in);
-    ProgramValues &p = app().program;
     // The focus moves below are the program's own: they do not rewrite the entries.
     m_programFocus = true;
     const struct Restore
@@ -193,16 +192,10 @@ void frmRegulator::calculate()
     using Stop = RegulatorResult::Stop;
     if (result.stop == Stop::Quiet)
         return;
-    if (result.stop != Stop::None) {
-        p.MessageText = result.message;
-        p.MsgResponse = MsgBox(result.message, Msg::Exclamation | Msg::OkOnly, messageTitle());
-        if (auto *field = findChild<QWidget *>(result.focusField))
-            field->setFocus();
-        return;
-    }
-    const auto warn = [this, &p](const QString &text, QLineEdit *entry) {
-        p.MessageText = text;
-        p.MsgResponse = MsgBox(text, Msg::Exclamation | Msg::OkOnly, messageTitle());
+    if (result.stop != Stop::None)
+        return showMessage(result.message, Msg::Exclamation | Msg::OkOnly, result.focusField);
+    const auto warn = [this](const QString &text, QLineEdit *entry) {
+        showMessage(text, Msg::Exclamation | Msg::OkOnly, QString());
         entry->clear();
         entry->setFocus();
     };
@@ -218,13 +211,6 @@ void frmRegulator::calculate()
 void frmRegulator::showValues()
 {
     writeFields(RegulatorValueFields(m_values, ui->chkShowStandard->isChecked(), DbCatalogue()));
-}
-
-void frmRegulator::writeFields(const FieldValues &fields)
-{
-    for (const FieldValue &value : fields)
-        if (auto *field = findChild<QLineEdit *>(value.field))
-            field->setText(value.text);
 }
 
 bool frmRegulator::eventFilter(QObject *watched, QEvent *event)

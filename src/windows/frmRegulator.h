@@ -38,7 +38,6 @@ protected:
 private:
     void chooseModel();
     void showModel();
-    void writeFields(const FieldValues &fields);
     // The entry and result fields that only an adjustable regulator has.
     QList<QWidget *> adjustableOnly() const;
 
