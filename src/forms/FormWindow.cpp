@@ -3,6 +3,9 @@
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldHelpers.h"
+#include "forms/Controls.h"
+#include "forms/FormSetup.h"
+#include "forms/FieldMetadata.h"
 #include "forms/FieldState.h"
 #include "forms/Help.h"
 #include "platform/Desktop.h"
@@ -279,6 +282,22 @@ void FormWindow::writeFields(const FieldValues &fields)
     for (const FieldValue &value : fields)
         if (auto *field = findChild<QLineEdit *>(value.field))
             field->setText(value.text);
+}
+
+void FormWindow::beginCalculatorLoad(const QString &title)
+{
+    setMessageTitle(title);
+    LoadFieldsDisabled(this);
+    rtnFormSetup(this, CalculatorSizeCode);
+}
+
+void FormWindow::endCalculatorLoad(const QList<QLineEdit *> &resultFields)
+{
+    for (QLineEdit *result : resultFields)
+        SetResultField(result);
+    DefaultCursor();
+    if (app().hooks.hideMainWindow)
+        app().hooks.hideMainWindow();
 }
 
 }  // namespace kv

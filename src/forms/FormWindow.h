@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLineEdit;
 
 namespace kv {
 
@@ -44,6 +45,14 @@ public:
     // text boxes of their names, in order.
     void showMessage(const QString &message, int style, const QString &focusField);
     void writeFields(const FieldValues &fields);
+
+    // The load steps every calculator window shares. beginCalculatorLoad, right
+    // after setupUi: the window's message title, its field rules (help topics,
+    // tool tips, lengths) and the calculators' size. endCalculatorLoad, last:
+    // the result fields shown as results, the default cursor back, and the main
+    // menu hidden while the calculator is open.
+    void beginCalculatorLoad(const QString &messageTitle);
+    void endCalculatorLoad(const QList<QLineEdit *> &resultFields);
 
     // Enter on the focused button presses it, as Space does.
     void pressOnEnter(QAbstractButton *button);

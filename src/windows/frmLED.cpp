@@ -37,12 +37,8 @@ frmLED::frmLED(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::fr
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
             separator->setSeparator(true);
-        setMessageTitle(QStringLiteral("Calculate LED Resistor Values"));
-        LoadFieldsDisabled(this);  // help topics and tool tips of the fields
-        rtnFormSetup(this, CalculatorSizeCode);
+        beginCalculatorLoad(QStringLiteral("Calculate LED Resistor Values"));
         SetNumberEntry(ui->txtSupplyVoltage);
-        for (QLineEdit *result : {ui->txtPowerConsumption, ui->txtLoadResistor, ui->txtWatts})
-            SetResultField(result);
         LineUpGrids({ui->entryLayout, ui->resultsLayout});
         ui->lstSpecs->clear();
         ui->lblPinouts->clear();
@@ -76,9 +72,7 @@ frmLED::frmLED(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::fr
                [this] { ShowStandardResistors(this, ui->txtLoadResistor->text()); });
         handle(ui->cmdDatasheet, &QPushButton::clicked, "cmdDatasheet_Click",
                [this] { rtnShellOpen(m_led.value_or(LedRecord{}).webDataSheet.toString(), this); });
-        DefaultCursor();
-        if (app().hooks.hideMainWindow)
-            app().hooks.hideMainWindow();
+        endCalculatorLoad({ui->txtPowerConsumption, ui->txtLoadResistor, ui->txtWatts});
     });
 }
 

@@ -22,14 +22,10 @@ frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
             separator->setSeparator(true);
-        setMessageTitle(QStringLiteral("Calculate Ohm's Law"));
-        LoadFieldsDisabled(this);  // help topics and tool tips
-        rtnFormSetup(this, CalculatorSizeCode);
+        beginCalculatorLoad(QStringLiteral("Calculate Ohm's Law"));
         LineUpGrids({ui->valuesLayout});
         for (QLineEdit *entry : {ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0, ui->txtPower_0})
             SetNumberEntry(entry);
-        for (QLineEdit *result : {ui->txtCurrent_1, ui->txtPower_1, ui->txtCapacitorVoltage, ui->txtCapacitance})
-            SetResultField(result);
         wireField(ui->txtResistance, QStringLiteral("Enter the resistance in ohms"));
         wireField(ui->txtVoltage, QStringLiteral("Enter the voltage across the resistor in volts"));
         wireField(ui->txtCurrent_0, QStringLiteral("Enter the current through the resistor in amps"));
@@ -39,9 +35,7 @@ frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::
         handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { IgnoringErrors([this] { calculate(); }); });
         handle(ui->cmdReset, &QPushButton::clicked, "cmdReset_Click", [this] { reset(); });
         reset();
-        DefaultCursor();
-        if (app().hooks.hideMainWindow)
-            app().hooks.hideMainWindow();
+        endCalculatorLoad({ui->txtCurrent_1, ui->txtPower_1, ui->txtCapacitorVoltage, ui->txtCapacitance});
     });
 }
 

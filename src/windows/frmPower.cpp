@@ -34,9 +34,6 @@ frmPower::frmPower(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         rtnFormSetup(this, CalculatorSizeCode);
         ui->lblPinouts->clear();
 
-        for (QLineEdit *result : {ui->txtSupplyCurrent_1, ui->txtACVin, ui->txtVDCout, ui->txtDiodePIV, ui->txtDiodeMA,
-                                  ui->txtCapMFD, ui->txtCapWVDC})
-            SetResultField(result);
         for (QLineEdit *entry : {ui->txtSupplyVoltage, ui->txtSupplyCurrent_0})
             SetNumberEntry(entry);
         // The result labels name the rectifier's diodes and capacitors: their
@@ -76,9 +73,8 @@ frmPower::frmPower(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
                               static_cast<QWidget *>(ui->lblMFD)})
             part->setVisible(showCapacitance);
 
-        DefaultCursor();
-        if (app().hooks.hideMainWindow)
-            app().hooks.hideMainWindow();
+        endCalculatorLoad({ui->txtSupplyCurrent_1, ui->txtACVin, ui->txtVDCout, ui->txtDiodePIV, ui->txtDiodeMA,
+                                  ui->txtCapMFD, ui->txtCapWVDC});
     });
 }
 

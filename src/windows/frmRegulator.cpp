@@ -40,14 +40,10 @@ frmRegulator::frmRegulator(QWidget *parent) : FormWindow(parent), ui(std::make_u
         ui->setupUi(this);
         for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
             separator->setSeparator(true);
-        setMessageTitle(QStringLiteral("Calculate Regulator Resistor Values"));
-        LoadFieldsDisabled(this);  // help topics, tool tips and lengths of the fields
-        rtnFormSetup(this, CalculatorSizeCode);
+        beginCalculatorLoad(QStringLiteral("Calculate Regulator Resistor Values"));
 
         for (QLineEdit *entry : {ui->txtSupplyVoltage, ui->txtMaxVOut})
             SetNumberEntry(entry);
-        for (QLineEdit *result : {ui->txtVinRange, ui->txtC1, ui->txtC2, ui->txtR1, ui->txtR2})
-            SetResultField(result);
         LineUpGrids({ui->entriesLayout, ui->resultsLayout});
         for (QWidget *kept : adjustableOnly())
             keepPlaceWhenHidden(kept);
@@ -94,9 +90,7 @@ frmRegulator::frmRegulator(QWidget *parent) : FormWindow(parent), ui(std::make_u
         ui->imgCase->hide();
         LoadRegulators();
         // The picture boxes keep the places and sizes the layout gives them.
-        DefaultCursor();
-        if (app().hooks.hideMainWindow)
-            app().hooks.hideMainWindow();
+        endCalculatorLoad({ui->txtVinRange, ui->txtC1, ui->txtC2, ui->txtR1, ui->txtR2});
     });
 }
 
