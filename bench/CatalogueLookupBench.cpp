@@ -8,7 +8,7 @@
 // reads the whole table and sorts what it found.
 //
 //     bench_catalogue_lookup [repeats]     (default 20 passes over the values)
-#include "catalogue/StandardValues.h"
+#include "calc/StandardValues.h"
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"

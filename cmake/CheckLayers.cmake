@@ -15,16 +15,6 @@ set(layer_app 5)
 # The layer of a source file, from its path below src/ (empty when not layered).
 function(layer_of path out)
   string(REGEX MATCH "^[^/]+" folder "${path}")
-  get_filename_component(name "${path}" NAME)
-  if(folder STREQUAL "calculators" OR folder STREQUAL "catalogue")
-    # Folders that still hold pure units beside their windows: the windows are
-    # the frm* files and the standard windows with their pictures.
-    if(name MATCHES "^frm|^StandardWindows\\.|^Pictures\\.")
-      set(folder windows)
-    else()
-      set(folder calc)
-    endif()
-  endif()
   if(DEFINED layer_${folder})
     set(${out} ${layer_${folder}} PARENT_SCOPE)
   elseif(folder STREQUAL "tools")

@@ -1,7 +1,7 @@
 #include "app/MainMenu.h"
 
 #include "BuildSettings.h"
-#include "catalogue/StandardWindows.h"
+#include "windows/StandardWindows.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"

@@ -8,7 +8,7 @@
 // engine below. Failures are thrown as AppError with the numbers callers rely on.
 #pragma once
 
-#include "core/AppError.h"
+#include "platform/AppError.h"
 
 #include <QString>
 #include <QStringList>

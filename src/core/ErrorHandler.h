@@ -3,7 +3,7 @@
 // the procedure's label. Nothing escapes it but the program's own ending.
 #pragma once
 
-#include "core/AppError.h"
+#include "platform/AppError.h"
 
 #include <QString>
 #include <functional>

@@ -7,7 +7,7 @@
 // data folder; the log's header names the file.
 #pragma once
 
-#include "core/AppError.h"
+#include "platform/AppError.h"
 
 #include <QString>
 #include <QTime>

@@ -3,9 +3,13 @@
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldHelpers.h"
+#include "forms/Controls.h"
+#include "forms/FormSetup.h"
+#include "forms/FieldMetadata.h"
 #include "forms/FieldState.h"
 #include "forms/Help.h"
 #include "platform/Desktop.h"
+#include "platform/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -260,6 +264,40 @@ void FormWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void FormWindow::showMessage(const QString &message, int style, const QString &focusField)
+{
+    ProgramValues &p = app().program;
+    p.MessageText = message;
+    p.MsgResponse = MsgBox(message, style, messageTitle());
+    if (focusField.isEmpty())
+        return;
+    if (auto *field = findChild<QWidget *>(focusField))
+        field->setFocus();
+}
+
+void FormWindow::writeFields(const FieldValues &fields)
+{
+    for (const FieldValue &value : fields)
+        if (auto *field = findChild<QLineEdit *>(value.field))
+            field->setText(value.text);
+}
+
+void FormWindow::beginCalculatorLoad(const QString &title)
+{
+    setMessageTitle(title);
+    LoadFieldsDisabled(this);
+    rtnFormSetup(this, CalculatorSizeCode);
+}
+
+void FormWindow::endCalculatorLoad(const QList<QLineEdit *> &resultFields)
+{
+    for (QLineEdit *result : resultFields)
+        SetResultField(result);
+    DefaultCursor();
+    if (app().hooks.hideMainWindow)
+        app().hooks.hideMainWindow();
 }
 
 }  // namespace kv

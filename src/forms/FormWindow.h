@@ -3,6 +3,8 @@
 // rule, in one place for all windows.
 #pragma once
 
+#include "calc/FieldValue.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -10,6 +12,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLineEdit;
 
 namespace kv {
 
@@ -35,6 +38,21 @@ public:
     // runs, so another window's title never reaches this window's messages.
     void setMessageTitle(const QString &title);
     QString messageTitle() const { return m_messageTitle; }
+
+    // What every calculator does with its outcome: a message is shown under this
+    // window's message title (style: icon and buttons, as MsgBox takes them) and
+    // the focus moves to the field of that name; results are written into the
+    // text boxes of their names, in order.
+    void showMessage(const QString &message, int style, const QString &focusField);
+    void writeFields(const FieldValues &fields);
+
+    // The load steps every calculator window shares. beginCalculatorLoad, right
+    // after setupUi: the window's message title, its field rules (help topics,
+    // tool tips, lengths) and the calculators' size. endCalculatorLoad, last:
+    // the result fields shown as results, the default cursor back, and the main
+    // menu hidden while the calculator is open.
+    void beginCalculatorLoad(const QString &messageTitle);
+    void endCalculatorLoad(const QList<QLineEdit *> &resultFields);
 
     // Enter on the focused button presses it, as Space does.
     void pressOnEnter(QAbstractButton *button);

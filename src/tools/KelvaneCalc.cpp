@@ -1,6 +1,6 @@
 // kelvane-calc: the calculators without their windows, for scripts and batch
 // design. It uses the control database beside it.
-#include "core/AppError.h"
+#include "platform/AppError.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,14 +23,22 @@ const char *Usage =
     "  regulator --model-id N --supply V [--vout V] [--standard]\n"
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
+    "  --batch   read commands from standard input, one per line\n"
     "Each result prints as: field<TAB>text, with exit status 0. A message the window would show goes to\n"
     "standard error with exit status 1. A run without its full result (a usage error, a number beyond the\n"
     "range of numbers, a calculation that ends early, a result without a value) says why in one line on\n"
-    "standard error, with exit status 2.\n";
+    "standard error, with exit status 2.\n"
+    "With --batch each line of standard input is one command as it would follow kelvane-calc (quotes group\n"
+    "words); its answer (result lines, then message or reason lines) is written to standard output and ended\n"
+    "by an empty line. The exit status is the highest status of the answers.\n";
 
-// The working connection on the control database beside the program.
+// The working connection on the control database beside the program; opened
+// once per process, by the first command that needs the catalogue.
 void openCatalogue()
 {
+    static bool opened = false;
+    if (opened)
+        return;
     kv::ProgramValues &p = kv::app().program;
     p.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     p.ProgramName = QStringLiteral("Kelvane");
@@ -39,6 +50,64 @@ void openCatalogue()
     db.DbConnection = std::make_shared<kv::Connection>();
     db.DbConnection->setConnectionString(db.CurrentConnect);
     db.DbConnection->open();
+    opened = true;
+}
+
+// Runs one command (its name first, then its arguments) and gives its status.
+int runCommand(QStringList args, kv::calc::Streams io)
+{
+    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    try {
+        if (command == QLatin1String("ohms"))
+            return kv::calc::ohmsCommand(args, io);
+        if (command == QLatin1String("led")) {
+            openCatalogue();
+            return kv::calc::ledCommand(args, io);
+        }
+        if (command == QLatin1String("power")) {
+            openCatalogue();
+            return kv::calc::powerCommand(args, io);
+        }
+        if (command == QLatin1String("regulator")) {
+            openCatalogue();
+            return kv::calc::regulatorCommand(args, io);
+        }
+        if (command == QLatin1String("std-resistor")) {
+            openCatalogue();
+            return kv::calc::standardResistorCommand(args, io);
+        }
+        if (command == QLatin1String("std-capacitor")) {
+            openCatalogue();
+            return kv::calc::standardCapacitorCommand(args, io);
+        }
+    } catch (const kv::calc::Failure &failure) {
+        return kv::calc::printFailure(failure.reason, io.err);
+    } catch (const kv::AppError &e) {
+        io.err << "kelvane-calc: error " << e.number() << ": " << e.description() << '\n';
+        return kv::calc::Failed;
+    }
+    io.err << Usage;
+    return kv::calc::Failed;
+}
+
+// Answers the command lines of standard input in order. Each answer is what the
+// command prints, its messages after its results, ended by an empty line.
+int runBatch(QTextStream &in, QTextStream &out)
+{
+    int status = kv::calc::Done;
+    QString line;
+    while (in.readLineInto(&line)) {
+        QString results;
+        QString messages;
+        QTextStream resultStream(&results);
+        QTextStream messageStream(&messages);
+        const QStringList args = QProcess::splitCommand(line);
+        status = std::max(status, runCommand(args, {resultStream, messageStream}));
+        resultStream.flush();
+        messageStream.flush();
+        out << results << messages << '\n';
+    }
+    return status;
 }
 
 }  // namespace
@@ -50,28 +119,9 @@ int main(int argc, char *argv[])
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const kv::calc::Streams io{out, err};
-    const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    try {
-        if (command == QLatin1String("ohms"))
-            return kv::calc::ohmsCommand(args, io);
-        openCatalogue();
-        if (command == QLatin1String("led"))
-            return kv::calc::ledCommand(args, io);
-        if (command == QLatin1String("power"))
-            return kv::calc::powerCommand(args, io);
-        if (command == QLatin1String("regulator"))
-            return kv::calc::regulatorCommand(args, io);
-        if (command == QLatin1String("std-resistor"))
-            return kv::calc::standardResistorCommand(args, io);
-        if (command == QLatin1String("std-capacitor"))
-            return kv::calc::standardCapacitorCommand(args, io);
-    } catch (const kv::calc::Failure &failure) {
-        return kv::calc::printFailure(failure.reason, err);
-    } catch (const kv::AppError &e) {
-        err << "kelvane-calc: error " << e.number() << ": " << e.description() << '\n';
-        return kv::calc::Failed;
+    if (args == QStringList{QStringLiteral("--batch")}) {
+        QTextStream in(stdin);
+        return runBatch(in, out);
     }
-    err << Usage;
-    return 2;
+    return runCommand(args, {out, err});
 }

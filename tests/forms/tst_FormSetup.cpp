@@ -1,12 +1,12 @@
 // The standard frame of a window: size and position, caption, status panels,
 // Help and web menu entries, the run log entry, the toolbar's buttons and their
 // switching by editing mode.
-#include "calculators/frmLED.h"
-#include "calculators/frmOhms.h"
-#include "calculators/frmPower.h"
-#include "calculators/frmRegulator.h"
-#include "catalogue/frmCapacitors.h"
-#include "catalogue/frmResistors.h"
+#include "windows/frmLED.h"
+#include "windows/frmOhms.h"
+#include "windows/frmPower.h"
+#include "windows/frmRegulator.h"
+#include "windows/frmCapacitors.h"
+#include "windows/frmResistors.h"
 #include "app/MainMenu.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldState.h"

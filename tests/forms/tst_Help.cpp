@@ -1,9 +1,9 @@
 // Help file look-up and the help viewer, open commands, starting programs, and
 // the company logo.
-#include "calculators/frmLED.h"
-#include "calculators/frmPower.h"
-#include "calculators/frmRegulator.h"
-#include "catalogue/frmResistors.h"
+#include "windows/frmLED.h"
+#include "windows/frmPower.h"
+#include "windows/frmRegulator.h"
+#include "windows/frmResistors.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "app/MainMenu.h"

@@ -7,7 +7,7 @@
 // and ends with status 2.
 #pragma once
 
-#include "calculators/FieldValue.h"
+#include "calc/FieldValue.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "calculators/LedResistor.h"
+#include "calc/LedResistor.h"
 #include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
 
@@ -10,23 +10,17 @@ namespace kv::calc {
 namespace {
 
 // The row of the LED the list would offer for this ID: a whole number naming a
-// row with a description (the list leaves out rows without one). The result
-// stays closed when there is no such entry.
-Recordset listedLed(const QString &idText)
+// row with a description (the list leaves out rows without one); none when
+// there is no such entry.
+std::optional<LedRecord> listedLed(const QString &idText)
 {
     const double id = ReadNumber(idText);
     if (id != std::floor(id) || id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
-        return {};
-    try {
-        Recordset rs = OpenLEDRecord(int(id));
-        if (rs.field(QStringLiteral("Description")).toString().trimmed().isEmpty())
-            return {};
-        return rs;
-    } catch (const AppError &e) {
-        if (e.number() != err::NoCurrentRow)
-            throw;
-        return {};
-    }
+        return std::nullopt;
+    std::optional<LedRecord> led = DbCatalogue().led(int(id));
+    if (led && led->description.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return led;
 }
 
 }  // namespace
@@ -37,15 +31,15 @@ int ledCommand(const QStringList &list, Streams io)
     const Arguments args = parseArguments(list, QStringLiteral("led --led-id N --supply V [--standard]"), {},
                                           {QStringLiteral("led-id"), QStringLiteral("supply")}, {QStringLiteral("standard")});
     refuseOverflow(args);
-    const Recordset led = listedLed(args.option(QStringLiteral("led-id")));
-    const LedRecord row = ReadLedRecord(led);
+    const std::optional<LedRecord> led = listedLed(args.option(QStringLiteral("led-id")));
+    const LedRecord row = led.value_or(LedRecord{});
     LedInput in;
-    in.ledSelected = led.isOpen();
+    in.ledSelected = led.has_value();
     in.supply = ReadNumber(args.option(QStringLiteral("supply")));
     in.volts = row.volts;
     in.amps = row.amps;
     in.showStandard = args.flag(QStringLiteral("standard"));
-    const LedResult result = CalcLedResistor(in, CatalogueParts());
+    const LedResult result = CalcLedResistor(in, DbCatalogue());
     if (!result.message.isEmpty())
         return printMessage(result.message, io.err);
     if (result.stopped) {

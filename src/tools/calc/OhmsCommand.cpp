@@ -1,4 +1,4 @@
-#include "calculators/OhmsLaw.h"
+#include "calc/OhmsLaw.h"
 #include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
 

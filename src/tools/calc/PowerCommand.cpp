@@ -1,4 +1,4 @@
-#include "calculators/PowerSupply.h"
+#include "calc/PowerSupply.h"
 #include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
 
@@ -18,22 +18,10 @@ bool selectArrangement(const QString &idText, PowerSupplyInput &in)
     const double id = ReadNumber(idText);
     if (id != std::floor(id) || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
         return false;
-    Recordset row;
-    try {
-        row = OpenPowerSupplyRecord(qint32(id));
-    } catch (const AppError &e) {
-        if (e.number() == err::NoCurrentRow)
-            return false;
-        throw;
-    }
-    const QVariant description = row.field(QStringLiteral("Description"));
-    if (description.isNull() || description.toString().isEmpty())
+    const std::optional<ArrangementRow> row = DbCatalogue().arrangement(qint32(id));
+    if (!row || row->description.isNull() || row->description.toString().isEmpty())
         return false;
-    try {
-        ReadPowerSupplyFactors(row, in);
-    } catch (const AppError &) {
-        // An unreadable row leaves the factors Null: the calculation ends quietly.
-    }
+    ReadPowerSupplyFactors(*row, in);
     return true;
 }
 

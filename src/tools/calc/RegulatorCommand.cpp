@@ -1,6 +1,6 @@
-#include "calculators/Regulator.h"
+#include "calc/Regulator.h"
 #include "core/NumberFormat.h"
-#include "core/AppError.h"
+#include "platform/AppError.h"
 #include "tools/calc/CalcCommands.h"
 
 namespace kv::calc {
@@ -26,13 +26,9 @@ int regulatorCommand(const QStringList &list, Streams io)
         const int number = id.toInt(&whole);
         if (!whole)
             return printFailure(QStringLiteral("--model-id takes the whole-number ID of a regulator model"), io.err);
-        try {
-            in.row = OpenRegulator(number);
-        } catch (const AppError &e) {
-            if (e.number() != err::NoCurrentRow)
-                throw;
+        in.row = DbCatalogue().regulator(number);
+        if (!in.row)
             in.modelSelected = false;  // no such model: as if none was chosen
-        }
     }
     in.supplyText = NormalizedVoltageEntry(args.option(QStringLiteral("supply")));
     in.outputText = NormalizedVoltageEntry(args.option(QStringLiteral("vout")));
@@ -54,7 +50,7 @@ int regulatorCommand(const QStringList &list, Streams io)
         emptied.push_back({QStringLiteral("txtSupplyVoltage"), QString()});
     }
     printFields(emptied, io.out);
-    const int shown = printResults(result.written + RegulatorValueFields(result.values, args.flag(QStringLiteral("standard"))), io);
+    const int shown = printResults(result.written + RegulatorValueFields(result.values, args.flag(QStringLiteral("standard")), DbCatalogue()), io);
     return shown != Done ? shown : status;
 }
 

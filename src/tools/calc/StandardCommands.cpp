@@ -1,4 +1,4 @@
-#include "catalogue/StandardValues.h"
+#include "calc/StandardValues.h"
 #include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
 

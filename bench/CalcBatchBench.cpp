@@ -1,0 +1,99 @@
+// Reports what kelvane-calc costs: one command per process against many
+// commands through one `kelvane-calc --batch` process, which opens the
+// database (and derives its key) only once.
+//
+//     bench_calc_batch [count]     (default 10000 commands in the batch)
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString Program = QStringLiteral(KV_BUILD_DIR "/kelvane-calc");
+
+// A mix of every calculator and look-up, each answered with its full result.
+const QStringList Commands = {
+    QStringLiteral("ohms --resistance 1000 --voltage 12"),
+    QStringLiteral("led --led-id 12 --supply 12 --standard"),
+    QStringLiteral("power --arrangement-id 3 --vac 12.6 --amps 1"),
+    QStringLiteral("regulator --model-id 18 --supply 15 --vout 5 --standard"),
+    QStringLiteral("std-resistor 5000"),
+    QStringLiteral("std-capacitor 750 --kind 1"),
+};
+
+QProcessEnvironment environment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+    return env;
+}
+
+// Milliseconds of wall time for one run; -1 when it failed.
+double run(const QStringList &args, const QByteArray &input, qsizetype *answers = nullptr)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    QElapsedTimer timer;
+    timer.start();
+    p.start(Program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (answers)
+        *answers = p.readAllStandardOutput().count("\n\n");
+    return ms;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
+
+    std::vector<double> single;
+    for (int i = 0; i < 12; ++i) {
+        const double ms = run(QProcess::splitCommand(Commands[i % Commands.size()]), {});
+        if (ms < 0) {
+            out << "kelvane-calc failed on " << Commands[i % Commands.size()] << '\n';
+            return 1;
+        }
+        single.push_back(ms);
+    }
+    out << "one command per process:   median " << QString::number(median(single), 'f', 1) << " ms per command (N=" << single.size()
+        << ")\n";
+
+    QByteArray input;
+    for (int i = 0; i < count; ++i)
+        input += Commands[i % Commands.size()].toUtf8() + '\n';
+    std::vector<double> batches;
+    for (int i = 0; i < 3; ++i) {
+        qsizetype answers = 0;
+        const double ms = run({QStringLiteral("--batch")}, input, &answers);
+        if (ms < 0 || answers != count) {
+            out << "kelvane-calc --batch failed (" << answers << " answers of " << count << ")\n";
+            return 1;
+        }
+        batches.push_back(ms);
+    }
+    const double batch = median(batches);
+    out << "--batch, " << count << " commands: median " << QString::number(batch, 'f', 1) << " ms for the whole process, "
+        << QString::number(batch * 1000 / count, 'f', 1) << " us per command (N=" << batches.size() << ", min "
+        << QString::number(*std::min_element(batches.begin(), batches.end()), 'f', 1) << ", max "
+        << QString::number(*std::max_element(batches.begin(), batches.end()), 'f', 1) << ")\n";
+    return 0;
+}

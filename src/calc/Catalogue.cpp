@@ -1,0 +1,235 @@
+#include "calc/Catalogue.h"
+
+#include "calc/StandardValues.h"
+#include "core/DataAccess.h"
+#include "core/ProgramValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+Connection &database()
+{
+    if (!app().db.DbConnection)
+        throw objectNotSet();
+    return *app().db.DbConnection;
+}
+
+// The first row of a static query on a table by ID; none when there is no such
+// row. The ID is written as digits, never typed text.
+std::optional<Recordset> rowById(const char *table, int id)
+{
+    Recordset rs = database().openRecordset(QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(QLatin1String(table)).arg(id),
+                                            CursorType::Static, LockType::ReadOnly);
+    if (rs.eof())
+        return std::nullopt;
+    return rs;
+}
+
+// A column of the row; a column the table lacks reads as Null.
+QVariant column(const Recordset &rs, const char *name)
+{
+    const QString field = QLatin1String(name);
+    return rs.hasField(field) ? rs.field(field) : QVariant();
+}
+
+bool truth(const QVariant &value)
+{
+    return !value.isNull() && value.isValid() && value.toBool();
+}
+
+// The nearest of the ascending values to Value: an exact match ends the search;
+// on a tie the first (lowest) wins.
+template <typename Values>
+std::optional<float> nearest(const Values &values, double value)
+{
+    std::optional<float> best;
+    float bestDeviation = 0;
+    for (const double v : values) {
+        const float candidate = float(v);
+        if (candidate == float(value))
+            return candidate;
+        const float deviation = float(std::fabs(value - candidate) / value);
+        if (!best || deviation < bestDeviation) {
+            best = candidate;
+            bestDeviation = deviation;
+        }
+    }
+    return best;
+}
+
+template <typename Map>
+std::optional<typename Map::mapped_type> find(const Map &map, int id)
+{
+    const auto it = map.constFind(id);
+    if (it == map.cend())
+        return std::nullopt;
+    return *it;
+}
+
+}  // namespace
+
+bool RegulatorRow::adjustable() const
+{
+    return truth(IsVariableVoltage);
+}
+
+bool RegulatorRow::negative() const
+{
+    return truth(IsNegativeRegulator);
+}
+
+QVariant DbCatalogue::standardResistor(double ohms, bool asText) const
+{
+    return GetStandardResistor(ohms, asText);
+}
+
+QVariant DbCatalogue::standardCapacitor(double microfarads, int kind, bool asText) const
+{
+    return GetStandardCapacitor(microfarads, kind, asText);
+}
+
+QVariant DbCatalogue::standardWattage(double watts, bool asText) const
+{
+    return GetStandardWattage(watts, asText);
+}
+
+std::optional<LedRecord> DbCatalogue::led(int id) const
+{
+    const std::optional<Recordset> rs = rowById("LEDs", id);
+    if (!rs)
+        return std::nullopt;
+    LedRecord led;
+    led.description = column(*rs, "Description");
+    led.color = column(*rs, "color");
+    led.volts = column(*rs, "Volts");
+    led.amps = column(*rs, "Amps");
+    led.mcd = column(*rs, "mcd");
+    led.mfg = column(*rs, "MFG");
+    led.modelNo = column(*rs, "ModelNo");
+    led.schematic = column(*rs, "Schematic");
+    led.caseName = column(*rs, "Case");
+    led.caseStyle = column(*rs, "CaseStyle");
+    led.webDataSheet = column(*rs, "WebDataSheet");
+    return led;
+}
+
+std::optional<ArrangementRow> DbCatalogue::arrangement(int id) const
+{
+    const std::optional<Recordset> rs = rowById("PowerSupplies", id);
+    if (!rs)
+        return std::nullopt;
+    ArrangementRow row;
+    row.description = column(*rs, "Description");
+    row.schematic = column(*rs, "Schematic");
+    row.diodeCount = column(*rs, "DiodeCount");
+    row.capacitorCount = column(*rs, "CapacitorCount");
+    row.rmsMultiplier = column(*rs, "RMSMultiplier");
+    row.voltageDivisor = column(*rs, "VoltageDivisor");
+    row.diodeMultiplier = column(*rs, "DiodeMultiplier");
+    row.currentDivisor = column(*rs, "CurrentDivisor");
+    return row;
+}
+
+std::optional<RegulatorRow> DbCatalogue::regulator(int id) const
+{
+    const std::optional<Recordset> rs = rowById("Regulators", id);
+    if (!rs)
+        return std::nullopt;
+    RegulatorRow row;
+    row.ID = column(*rs, "ID");
+    row.Model = column(*rs, "Model");
+    row.Description = column(*rs, "Description");
+    row.IsVariableVoltage = column(*rs, "IsVariableVoltage");
+    row.IsNegativeRegulator = column(*rs, "IsNegativeRegulator");
+    row.Volts = column(*rs, "Volts");
+    row.MinVout = column(*rs, "MinVout");
+    row.MaxVout = column(*rs, "MaxVout");
+    row.MaxVin = column(*rs, "MaxVin");
+    row.MA = column(*rs, "MA");
+    row.Case = column(*rs, "Case");
+    row.CaseStyle = column(*rs, "CaseStyle");
+    row.Schematic = column(*rs, "Schematic");
+    row.WebDataSheet = column(*rs, "WebDataSheet");
+    row.R1Value = column(*rs, "R1Value");
+    row.IadjR2 = column(*rs, "Iadj(R2)");
+    row.Dropout = column(*rs, "Dropout");
+    row.C2Value = column(*rs, "C2Value");
+    return row;
+}
+
+std::optional<TimerLimits> DbCatalogue::timerLimits() const
+{
+    Recordset rs = database().openRecordset(QStringLiteral("SELECT * FROM Timers ORDER BY ID"), CursorType::Static, LockType::ReadOnly);
+    if (rs.eof())
+        return std::nullopt;
+    return TimerLimits{column(rs, "RMin"), column(rs, "RMax"), column(rs, "DutyMin"),
+                       column(rs, "DutyMax"), column(rs, "ToleranceMin"), column(rs, "ToleranceMax")};
+}
+
+QVariant MemoryCatalogue::standardResistor(double ohms, bool asText) const
+{
+    double chosen = 0;
+    if (std::isfinite(ohms * 1.1)) {
+        QVector<double> window;
+        for (const double r : resistors)
+            if (r >= ohms - ohms * 0.1 && r <= ohms * 0.1 + ohms)
+                window << r;
+        std::sort(window.begin(), window.end());
+        chosen = nearest(window, ohms).value_or(0.0f);
+    }
+    return asText ? QVariant(ResistorText(chosen)) : QVariant(chosen);
+}
+
+QVariant MemoryCatalogue::standardCapacitor(double microfarads, int kind, bool asText) const
+{
+    double chosen = microfarads;
+    if (std::isfinite(microfarads * 1.2)) {
+        QVector<double> window;
+        for (const Capacitor &c : capacitors) {
+            const bool ofKind = kind == 1 ? c.electrolytic : kind == 2 ? c.ceramic : kind == 3 ? c.polypropylene : true;
+            if (ofKind && c.value >= microfarads - microfarads * 0.2 && c.value <= microfarads * 0.2 + microfarads)
+                window << c.value;
+        }
+        std::sort(window.begin(), window.end());
+        if (const std::optional<float> found = nearest(window, microfarads))
+            chosen = double(*found);
+    }
+    return asText ? QVariant(CapacitorText(chosen)) : QVariant(chosen);
+}
+
+QVariant MemoryCatalogue::standardWattage(double watts, bool asText) const
+{
+    const Wattage *best = nullptr;
+    for (const Wattage &w : wattages)
+        if (w.value >= watts && (!best || w.value < best->value))
+            best = &w;
+    if (!best)
+        return {};
+    return asText ? QVariant(best->description) : QVariant(best->value);
+}
+
+std::optional<LedRecord> MemoryCatalogue::led(int id) const
+{
+    return find(leds, id);
+}
+
+std::optional<ArrangementRow> MemoryCatalogue::arrangement(int id) const
+{
+    return find(arrangements, id);
+}
+
+std::optional<RegulatorRow> MemoryCatalogue::regulator(int id) const
+{
+    return find(regulators, id);
+}
+
+std::optional<TimerLimits> MemoryCatalogue::timerLimits() const
+{
+    return timers;
+}
+
+}  // namespace kv

@@ -1,0 +1,124 @@
+#include "calc/LedResistor.h"
+
+#include "core/NumberFormat.h"
+#include "calc/Arithmetic.h"
+#include "platform/AppError.h"
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// A value of the row as a number, for the lines that show it; empty when it
+// is Null or not a number.
+std::optional<double> known(const QVariant &value)
+{
+    try {
+        return number(value);
+    } catch (const QuietStop &) {
+        return std::nullopt;
+    }
+}
+
+bool isEmpty(const QVariant &value)
+{
+    return value.isNull() || value.toString().isEmpty();
+}
+
+// Appends txtLoadResistor, then txtWatts; a failing look-up leaves the fields
+// appended before it.
+void appendResultFields(FieldValues &fields, double resistance, double wattage, bool showStandard, const Catalogue &catalogue)
+{
+    if (showStandard) {
+        fields.push_back({QStringLiteral("txtLoadResistor"), catalogue.standardResistor(resistance, true).toString()});
+        fields.push_back({QStringLiteral("txtWatts"), catalogue.standardWattage(wattage, true).toString()});
+    } else {
+        fields.push_back({QStringLiteral("txtLoadResistor"), FormatNumber(resistance, QStringLiteral("#,##0")) + QStringLiteral(" Ohms")});
+        fields.push_back({QStringLiteral("txtWatts"), FormatNumber(wattage, QStringLiteral("#0.00")) + QStringLiteral(" Watts")});
+    }
+}
+
+}  // namespace
+
+LedResistance LedArithmetic(double vcc, double volts, double amps)
+{
+    const double drop = finite(vcc - volts);
+    // "+ 0.0" keeps a zero result from showing as -0.
+    return {divide(drop, amps) + 0.0, finite(amps * drop * 1.3) + 0.0, finite(1000 * amps) + 0.0};
+}
+
+FieldValues LedResultFields(double resistance, double wattage, bool showStandard, const Catalogue &catalogue)
+{
+    FieldValues fields;
+    appendResultFields(fields, resistance, wattage, showStandard, catalogue);
+    return fields;
+}
+
+QString LedPowerConsumption(double volts, double milliamps)
+{
+    return FormatNumber(volts, QStringLiteral("#0.00")) + QStringLiteral(" volts at ") + FormatNumber(milliamps, QStringLiteral("#"))
+           + QStringLiteral(" MA.  ");
+}
+
+LedResult CalcLedResistor(const LedInput &in, const Catalogue &catalogue)
+{
+    LedResult result;
+    if (!in.ledSelected) {
+        result.message = QStringLiteral("Please select a LED type");
+        result.focusField = QStringLiteral("cboLED");
+        return result;
+    }
+    if (in.supply == 0) {
+        result.message = QStringLiteral("Invalid or Missing Supply voltage specified");
+        result.focusField = QStringLiteral("txtSupplyVoltage");
+        return result;
+    }
+    const std::optional<double> volts = known(in.volts);
+    // At or below the LED's own voltage no resistor can set its current.
+    if (volts && in.supply <= *volts) {
+        result.message = QStringLiteral("Invalid Supply voltage specified") + QLatin1Char('\n')
+                         + QStringLiteral("It must be above the LED voltage of ") + FormatNumber(*volts, QStringLiteral("#,##0.00"))
+                         + QStringLiteral(" volts");
+        result.focusField = QStringLiteral("txtSupplyVoltage");
+        return result;
+    }
+    // From here on a failure ends the calculation without a message.
+    result.stopped = true;  // until the last field is written
+    try {
+        const LedResistance r = LedArithmetic(in.supply, number(in.volts), number(in.amps));
+        result.written.push_back({QStringLiteral("txtPowerConsumption"), LedPowerConsumption(*volts, r.milliamps)});
+        result.calculated = true;
+        result.resistance = r.resistance;
+        result.wattage = r.wattage;
+        appendResultFields(result.written, r.resistance, r.wattage, in.showStandard, catalogue);
+        result.stopped = false;
+    } catch (const QuietStop &) {
+    } catch (const AppError &) {
+        // A failing look-up ends the calculation here.
+    }
+    return result;
+}
+
+QStringList LedSpecLines(const LedRecord &led)
+{
+    QStringList lines;
+    if (!led.color.isNull())
+        lines << QStringLiteral("Color = ") + led.color.toString();
+    if (const auto volts = known(led.volts))
+        lines << QStringLiteral("Voltage = ") + FormatNumber(*volts, QStringLiteral("#,##0.00"));
+    if (const auto amps = known(led.amps))
+        lines << QStringLiteral("Current = ") + FormatNumber(1000 * *amps, QStringLiteral("#,##0")) + QStringLiteral(" ma");
+    if (!isEmpty(led.mcd)) {
+        const auto mcd = known(led.mcd);
+        lines << QStringLiteral("Brightness = ") + (mcd ? FormatNumber(*mcd, QStringLiteral("#,##0")) : led.mcd.toString())
+                     + QStringLiteral(" MCD");
+    }
+    if (!isEmpty(led.mfg))
+        lines << QStringLiteral("Manufacturer = ") + led.mfg.toString();
+    if (!isEmpty(led.modelNo))
+        lines << QStringLiteral("Model/Part # = ") + led.modelNo.toString();
+    return lines;
+}
+
+}  // namespace kv

@@ -1,0 +1,105 @@
+#include "calc/OhmsLaw.h"
+
+#include "calc/Arithmetic.h"
+
+#include "core/NumberFormat.h"
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+class Writer
+{
+public:
+    explicit Writer(OhmsLawResult &result) : m_result(result) {}
+    // Writes the value and returns what the field now reads as.
+    double write(const char *field, double value)
+    {
+        const QString text = NumberText(value);
+        m_result.written.push_back({QLatin1String(field), text});
+        return ReadNumber(text);
+    }
+
+private:
+    OhmsLawResult &m_result;
+};
+
+}  // namespace
+
+OhmsLawResult SolveOhmsLaw(const OhmsLawInput &in)
+{
+    OhmsLawResult result;
+    const int count = int(in.currentGiven) + int(in.powerGiven) + int(in.resistanceGiven) + int(in.voltageGiven);
+    if (count < 2) {
+        result.message = QStringLiteral("You have supplied only") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" value")
+                         + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values");
+        return result;
+    }
+    if (count > 2) {
+        result.message = QStringLiteral("You have supplied") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" values")
+                         + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values");
+        return result;
+    }
+    const int mask = (in.currentGiven ? 1 : 0) | (in.powerGiven ? 2 : 0) | (in.resistanceGiven ? 4 : 0) | (in.voltageGiven ? 8 : 0);
+    const double I = in.current, P = in.power, R = in.resistance, V = in.voltage;
+    double current = I, voltage = V;
+    Writer out(result);
+    try {
+        switch (mask) {
+        case 3:
+            out.write("txtResistance", divide(P, finite(I * I)));
+            voltage = out.write("txtVoltage", divide(P, I));
+            break;
+        case 5: {
+            voltage = out.write("txtVoltage", finite(I * R));
+            const double power = finite(I * I * R);
+            out.write("txtPower_0", power);
+            out.write("txtPower_1", finite(power * 1000));
+            break;
+        }
+        case 6: {
+            const double amps = root(divide(P, R));
+            current = out.write("txtCurrent_0", amps);
+            out.write("txtCurrent_1", finite(amps * 1000));
+            voltage = out.write("txtVoltage", root(finite(P * R)));
+            break;
+        }
+        case 9: {
+            out.write("txtResistance", divide(V, I));
+            const double power = finite(V * I);
+            out.write("txtPower_0", power);
+            out.write("txtPower_1", finite(power * 1000));
+            break;
+        }
+        case 10: {
+            const double amps = divide(P, V);
+            current = out.write("txtCurrent_0", amps);
+            out.write("txtCurrent_1", finite(amps * 1000));
+            out.write("txtResistance", divide(finite(V * V), P));
+            break;
+        }
+        case 12: {
+            const double amps = divide(V, R);
+            current = out.write("txtCurrent_0", amps);
+            out.write("txtCurrent_1", finite(amps * 1000));
+            const double power = divide(finite(V * V), R);
+            out.write("txtPower_0", power);
+            out.write("txtPower_1", finite(power * 1000));
+            break;
+        }
+        default:
+            break;
+        }
+        // The capacitor from the fields as they now stand.
+        out.write("txtCapacitorVoltage", std::floor(finite(voltage * 1.3)));
+        out.write("txtCapacitance", finite(current * 6000 / 4));
+    } catch (const QuietStop &) {
+        // The calculation ends here without a message.
+        result.stopped = true;
+    }
+    return result;
+}
+
+}  // namespace kv

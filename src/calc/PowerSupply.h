@@ -1,0 +1,59 @@
+// An unregulated transformer power supply: from the transformer's RMS output
+// and the load current, the DC output voltage, the diodes' peak inverse voltage
+// and current, and the filter capacitors' working voltage and capacitance, for
+// one rectifier arrangement of the PowerSupplies catalogue.
+#pragma once
+
+#include "calc/FieldValue.h"
+#include "calc/Catalogue.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace kv {
+
+struct PowerSupplyInput
+{
+    bool arrangementSelected = false;  // an entry of the arrangement list is selected
+    double vac = 0;    // transformer RMS voltage, as txtSupplyVoltage reads (ReadNumber)
+    double iload = 0;  // load current in amps, as txtSupplyCurrent_0 reads (ReadNumber)
+    // The factors of the arrangement as its row holds them; Null is allowed here
+    // and ends the calculation quietly.
+    QVariant rmsMultiplier;    // single: RMS to peak voltage
+    QVariant voltageDivisor;   // 16-bit integer: divides the rectified voltage
+    QVariant diodeMultiplier;  // 16-bit integer: output voltage to diode PIV
+    QVariant currentDivisor;   // single: load current to the current of one diode
+};
+
+struct PowerSupplyResult
+{
+    QString message;     // not empty: shown with the exclamation icon, nothing written
+    QString focusField;  // the field that gets the focus with the message
+    // txtACVin, txtVDCout, txtDiodePIV, txtDiodeMA, txtCapMFD, txtCapWVDC in that
+    // order; empty when the calculation ended quietly.
+    FieldValues written;
+    bool stopped = false;  // the calculation ended quietly before its last field
+};
+
+// Checks the entries, calculates in single precision and gives the six result
+// texts as the window writes them ("#0.0;-#0.0"). The rectified voltage is cut
+// to whole volts before the division. A zero divisor, a Null or non-numeric
+// factor, or a value beyond single precision ends the calculation quietly:
+// nothing is written and no message is given.
+PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &input);
+
+// The result labels that name the parts of an arrangement: lblDiodeVolts and
+// lblDiodeAmps from the diode count (1, 2 or 4: D1, D1-D2, D1-D4; any other
+// count keeps "<Diodes>"), lblCapMFD and lblCapWVDC from the capacitor count
+// (1: C1, n: C1-Cn).
+FieldValues PowerSupplyLabels(const QVariant &diodeCount, const QVariant &capacitorCount);
+
+// The milliamp text beside the load current: the whole text converted as one
+// number (not by its leading number), times 1000. A text that is not a number
+// as a whole, empty text included, gives empty text.
+QString LoadMilliampsText(const QString &ampsText);
+
+// Copies the factors of an arrangement's row into the input.
+void ReadPowerSupplyFactors(const ArrangementRow &row, PowerSupplyInput &input);
+
+}  // namespace kv

@@ -1,0 +1,165 @@
+#include "calc/StandardValues.h"
+
+#include "core/DataAccess.h"
+#include "core/NumberFormat.h"
+#include "core/ProgramValues.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+Connection &database()
+{
+    if (!app().db.DbConnection)
+        throw objectNotSet();
+    return *app().db.DbConnection;
+}
+
+// The nearest of the rows to Value: an exact match ends the search; on a tie
+// the first (lowest) wins. Every row of the window is a candidate.
+std::optional<float> nearest(Recordset &rs, double value)
+{
+    std::optional<float> best;
+    float bestDeviation = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const float candidate = float(rs.field(0).toDouble());
+        if (candidate == float(value))
+            return candidate;
+        const float deviation = float(std::fabs(value - candidate) / value);
+        if (!best || deviation < bestDeviation) {
+            best = candidate;
+            bestDeviation = deviation;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+QString ResistorText(double v)
+{
+    // Parts below one ohm have two figures after the point (0.47 Ohms).
+    if (v > 0 && v < 1)
+        return FormatNumber(v, QStringLiteral("#0.0#")) + QStringLiteral(" Ohms");
+    if (v < 10)
+        return FormatNumber(v, QStringLiteral("#0.0")) + QStringLiteral(" Ohms");
+    if (v < 1000)
+        return FormatNumber(v, QStringLiteral("#0")) + QStringLiteral(" Ohms");
+    if (v < 10000)
+        return FormatNumber(v / 1000, QStringLiteral("#0.0")) + QStringLiteral(" K Ohms");
+    if (v < 1000000)
+        return FormatNumber(v / 1000, QStringLiteral("#0")) + QStringLiteral(" K Ohms");
+    if (v < 10000000)
+        return FormatNumber(v / 1000000, QStringLiteral("#0.0")) + QStringLiteral(" M Ohms");
+    return FormatNumber(v / 1000000, QStringLiteral("#0")) + QStringLiteral(" M Ohms");
+}
+
+QVariant GetStandardResistor(double value, bool asText)
+{
+    // A value the search window cannot be written for has no standard part.
+    if (!std::isfinite(value * 1.1)) {
+        return asText ? QVariant(ResistorText(0)) : QVariant(0.0);
+    }
+    // Four places keep the window at plus and minus 10 percent for the parts
+    // below one ohm too (one place would make 0.12 search 0.1 to 0.1).
+    const QString low = SqlNumber(value - value * 0.1, QStringLiteral("#0.0###"));
+    const QString high = SqlNumber(value * 0.1 + value, QStringLiteral("#0.0###"));
+    Recordset rs = database().openRecordset(QStringLiteral("SELECT Value FROM Resistors ") + QStringLiteral("WHERE VALUE >= ") + low
+                                            + QStringLiteral(" ") + QStringLiteral("AND VALUE <= ") + high + QStringLiteral(" ")
+                                            + QStringLiteral("ORDER BY Value"));
+    const double chosen = nearest(rs, value).value_or(0.0f);
+    rs.close();
+    return asText ? QVariant(ResistorText(chosen)) : QVariant(chosen);
+}
+
+// A "#.######" number for SQL: a leading "0" where the pattern leaves none, so
+// that 0 and 0.5 stay numbers (".", ".5").
+QString sqlCapacitance(double value)
+{
+    QString text = SqlNumber(value, QStringLiteral("#.######"));
+    if (text.startsWith(QLatin1Char('.')))
+        text.prepend(QLatin1Char('0'));
+    else if (text.startsWith(QLatin1String("-.")))
+        text.insert(1, QLatin1Char('0'));
+    return text;
+}
+
+QString CapacitorText(double v)
+{
+    if (v < 0.001)
+        return FormatNumber(v * 1000000, QStringLiteral("#,##0")) + QStringLiteral(" pF");
+    if (v < 10)
+        return FormatNumber(v, QStringLiteral("#,##0.0####")) + QStringLiteral(" MFD");
+    return FormatNumber(v, QStringLiteral("#,##0")) + QStringLiteral(" MFD");
+}
+
+QVariant GetStandardCapacitor(double value, int kind, bool asText)
+{
+    if (!std::isfinite(value * 1.2)) {
+        return asText ? QVariant(CapacitorText(value)) : QVariant(value);
+    }
+    const QString low = sqlCapacitance(value - value * 0.2);
+    const QString high = sqlCapacitance(value * 0.2 + value);
+    QString filter;
+    switch (kind) {
+    case 1: filter = QStringLiteral("AND Electrolytic = TRUE "); break;
+    case 2: filter = QStringLiteral("AND Ceramic = TRUE "); break;
+    case 3: filter = QStringLiteral("AND Polypropylene = TRUE "); break;
+    default: break;
+    }
+    Recordset rs = database().openRecordset(QStringLiteral("SELECT Value FROM Capacitors ") + QStringLiteral("WHERE VALUE >= ") + low
+                                            + QStringLiteral(" ") + QStringLiteral("AND VALUE <= ") + high + QStringLiteral(" ") + filter
+                                            + QStringLiteral("ORDER BY Value"));
+    const std::optional<float> found = nearest(rs, value);
+    rs.close();
+    const double chosen = found ? double(*found) : value;
+    return asText ? QVariant(CapacitorText(chosen)) : QVariant(chosen);
+}
+
+QVariant GetStandardWattage(double value, bool asText)
+{
+    Recordset rs = database().openRecordset(QStringLiteral("SELECT Top 1 Value, Description FROM Wattage ") + QStringLiteral("WHERE Value >= ")
+                                            + SqlNumber(value, QStringLiteral("#0.####")) + QStringLiteral(" ") + QStringLiteral("ORDER BY Value"));
+    if (rs.eof())
+        return {};
+    const QVariant result = asText ? rs.field(QStringLiteral("Description")) : rs.field(QStringLiteral("Value"));
+    rs.close();
+    return result;
+}
+
+QString GetPinouts(const QString &caseName, int style)
+{
+    // The case name goes in as a parameter, never as SQL text.
+    Recordset rs = database().query(QStringLiteral("SELECT * FROM CaseStyles ") + QStringLiteral("WHERE Case = ? ")
+                                        + QStringLiteral("AND Style =") + QString::number(style),
+                                    {caseName});
+    rs.moveFirst();
+    QString pins;
+    for (int n = 1; n <= 8; ++n) {
+        const QVariant pin = rs.field(QStringLiteral("Pin%1").arg(n));
+        if (!pin.isNull())
+            pins += QStringLiteral("Pin %1 - %2\r\n").arg(n).arg(pin.toString());
+    }
+    rs.close();
+    return pins;
+}
+
+QString FormatAmps(float current)
+{
+    if (current < 1)
+        return FormatNumber(double(current) * 1000, QStringLiteral("#,##0.0")) + QStringLiteral(" ma");
+    return FormatNumber(current, QStringLiteral("#,##0.0")) + QStringLiteral(" amps");
+}
+
+QString FormatVolts(float voltage)
+{
+    if (voltage < 1)
+        return FormatNumber(double(voltage) * 1000, QStringLiteral("#,##0")) + QStringLiteral(" mv");
+    return FormatNumber(voltage, QStringLiteral("#,##0.00")) + QStringLiteral(" Volts");
+}
+
+}  // namespace kv

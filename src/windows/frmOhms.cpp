@@ -1,0 +1,87 @@
+#include "windows/frmOhms.h"
+
+#include "calc/OhmsLaw.h"
+#include "core/ErrorHandler.h"
+#include "core/NumberFormat.h"
+#include "core/ProgramValues.h"
+#include "forms/FieldMetadata.h"
+#include "forms/FieldState.h"
+#include "forms/FormSetup.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "ui_frmOhms.h"
+
+#include <QAction>
+
+namespace kv {
+
+frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmOhms>())
+{
+    Guarded(QStringLiteral("frmOhms:Form_Load"), [this] {
+        BusyCursor();
+        ui->setupUi(this);
+        for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
+            separator->setSeparator(true);
+        beginCalculatorLoad(QStringLiteral("Calculate Ohm's Law"));
+        LineUpGrids({ui->valuesLayout});
+        for (QLineEdit *entry : {ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0, ui->txtPower_0})
+            SetNumberEntry(entry);
+        wireField(ui->txtResistance, QStringLiteral("Enter the resistance in ohms"));
+        wireField(ui->txtVoltage, QStringLiteral("Enter the voltage across the resistor in volts"));
+        wireField(ui->txtCurrent_0, QStringLiteral("Enter the current through the resistor in amps"));
+        wireField(ui->txtPower_0, QStringLiteral("Enter the power in the resistor in watts"));
+        wireStandardMenus();
+        // The calculation has no handler of its own: a failure ends it quietly.
+        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { IgnoringErrors([this] { calculate(); }); });
+        handle(ui->cmdReset, &QPushButton::clicked, "cmdReset_Click", [this] { reset(); });
+        reset();
+        endCalculatorLoad({ui->txtCurrent_1, ui->txtPower_1, ui->txtCapacitorVoltage, ui->txtCapacitance});
+    });
+}
+
+frmOhms::~frmOhms() = default;
+
+void frmOhms::reset()
+{
+    IgnoringErrors([this] {
+        for (QLineEdit *field : {ui->txtCapacitance, ui->txtCapacitorVoltage, ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0,
+                                 ui->txtCurrent_1, ui->txtPower_0, ui->txtPower_1})
+            field->clear();
+        ui->txtResistance->setFocus();
+    });
+}
+
+void frmOhms::calculate()
+{
+    OhmsLawInput in;
+    in.currentGiven = !ui->txtCurrent_0->text().isEmpty();
+    in.powerGiven = !ui->txtPower_0->text().isEmpty();
+    in.resistanceGiven = !ui->txtResistance->text().isEmpty();
+    in.voltageGiven = !ui->txtVoltage->text().isEmpty();
+    in.current = ReadNumber(ui->txtCurrent_0->text());
+    in.power = ReadNumber(ui->txtPower_0->text());
+    in.resistance = ReadNumber(ui->txtResistance->text());
+    in.voltage = ReadNumber(ui->txtVoltage->text());
+    const OhmsLawResult result = SolveOhmsLaw(in);
+    if (!result.message.isEmpty()) {
+        app().program.MessageText = result.message;
+        MsgBox(result.message, Msg::Exclamation, app().program.ProgramTitle);
+        ui->txtResistance->setFocus();
+        return;
+    }
+    writeFields(result.written);
+}
+
+void frmOhms::lostFocus(QWidget *field)
+{
+    // The milli fields follow a current or power typed in; an empty one stays empty.
+    const auto follow = [](const QLineEdit *units, QLineEdit *milli) {
+        milli->setText(units->text().isEmpty() ? QString() : NumberText(ReadNumber(units->text()) * 1000));
+    };
+    if (field == ui->txtCurrent_0)
+        follow(ui->txtCurrent_0, ui->txtCurrent_1);
+    else if (field == ui->txtPower_0)
+        follow(ui->txtPower_0, ui->txtPower_1);
+}
+
+}  // namespace kv

@@ -1,0 +1,212 @@
+// kelvane-calc: the calculators from the command line, printing fields as the
+// windows show them.
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+Run calc(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));  // the build's database beside the tool
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KV_BUILD_DIR "/kelvane-calc"), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// kelvane-calc --batch with these lines on its standard input.
+Run batch(const QString &input)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KV_BUILD_DIR "/kelvane-calc"), {QStringLiteral("--batch")});
+    p.write(input.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+class tst_KelvaneCalc : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commands_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("ohms") << QStringList{"ohms", "--resistance", "1000", "--voltage", "12"} << 0
+                              << "txtCurrent_0\t0.012\ntxtCurrent_1\t12\ntxtPower_0\t0.144\ntxtPower_1\t144\n"
+                                 "txtCapacitorVoltage\t15\ntxtCapacitance\t18\n"
+                              << "";
+        QTest::newRow("ohms reads entries as the window does") << QStringList{"ohms", "--current", "2 A", "--power", "10"} << 0
+                                                               << "txtResistance\t2.5\ntxtVoltage\t5\ntxtCapacitorVoltage\t6\ntxtCapacitance\t3000\n"
+                                                               << "";
+        QTest::newRow("ohms message") << QStringList{"ohms", "--current", "0.02"} << 1 << ""
+                                      << "You have supplied only 1 value\nTwo values must be known to calculate the other values\n";
+        QTest::newRow("led") << QStringList{"led", "--led-id", "12", "--supply", "12"} << 0
+                             << "txtPowerConsumption\t2.00 volts at 20 MA.  \ntxtLoadResistor\t500 Ohms\ntxtWatts\t0.26 Watts\n" << "";
+        QTest::newRow("led standard values") << QStringList{"led", "--led-id", "12", "--supply", "12", "--standard"} << 0
+                                             << "txtPowerConsumption\t2.00 volts at 20 MA.  \ntxtLoadResistor\t510 Ohms\ntxtWatts\t1/2 Watt\n" << "";
+        QTest::newRow("led not in the catalogue") << QStringList{"led", "--led-id", "99", "--supply", "12"} << 1 << ""
+                                                  << "Please select a LED type\n";
+        QTest::newRow("bridge rectifier") << QStringList{"power", "--arrangement-id", "3", "--vac", "12.6", "--amps", "1"} << 0
+                                          << "txtACVin\t12.6\ntxtVDCout\t16.0\ntxtDiodePIV\t16.0\ntxtDiodeMA\t500.0\ntxtCapMFD\t750.0\ntxtCapWVDC\t20.0\n"
+                                          << "";
+        QTest::newRow("no transformer voltage") << QStringList{"power", "--arrangement-id", "3", "--vac", "0", "--amps", "1"} << 1 << ""
+                                                << "Invalid or Missing Transformer voltage specified\n";
+        QTest::newRow("adjustable regulator") << QStringList{"regulator", "--model-id", "18", "--supply", "15", "--vout", "5"} << 0
+                                              << "txtVinRange\t7.5 to 40.0 Volts DC\ntxtR1\t240 Ohms\ntxtR2\t701 Ohms\ntxtC1\t0.1 MFD\ntxtC2\t1.0 MFD\n"
+                                              << "";
+        QTest::newRow("fixed regulator") << QStringList{"regulator", "--model-id", "1", "--supply", "15"} << 0
+                                         << "txtVinRange\t7.5 to 35.0 Volts DC\ntxtR1\tNot Used\ntxtR2\tNot Used\ntxtC1\t0.1 MFD\ntxtC2\t1.0 MFD\n"
+                                         << "";
+        QTest::newRow("standard resistor") << QStringList{"std-resistor", "5000"} << 0 << "value\t5100\ntext\t5.1 K Ohms\n" << "";
+        QTest::newRow("standard capacitor of a kind") << QStringList{"std-capacitor", "0.47", "--kind", "1"} << 0
+                                                      << "value\t0.47\ntext\t0.47 MFD\n" << "";
+    }
+
+    // A run without its full result never ends with status 0: one line on
+    // standard error says why.
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString noResult = "kelvane-calc: the calculation ended without a result (a division by zero or a number out of range)\n";
+        const QString ohmsUsage = "; usage: ohms [--resistance R] [--voltage V] [--current I] [--power P]\n";
+        QTest::newRow("division by zero") << QStringList{"ohms", "--resistance", "0", "--voltage", "12"} << 2 << "" << noResult;
+        QTest::newRow("resistor too large for a double") << QStringList{"led", "--led-id", "12", "--supply", "1e308"} << 2 << "" << noResult;
+        QTest::newRow("capacitance beyond single precision") << QStringList{"power", "--arrangement-id", "3", "--vac", "1e37", "--amps", "1e38"}
+                                                             << 2 << "" << noResult;
+        QTest::newRow("ended after its first result") << QStringList{"ohms", "--current", "1e200", "--resistance", "1e100"} << 2
+                                                      << "txtVoltage\t1E+300\n"
+                                                      << "kelvane-calc: the calculation ended before its last result (a division by zero or a "
+                                                         "number out of range)\n";
+        QTest::newRow("entry beyond the range of a double") << QStringList{"ohms", "--current", "1e400", "--resistance", "5"} << 2 << ""
+                                                            << "kelvane-calc: overflow: --current 1e400 is beyond the range of numbers\n";
+        QTest::newRow("negative value beyond the range") << QStringList{"std-resistor", "-1.5e309"} << 2 << ""
+                                                         << "kelvane-calc: overflow: -1.5e309 is beyond the range of numbers\n";
+        QTest::newRow("no standard rating that large") << QStringList{"led", "--led-id", "12", "--supply", "3000", "--standard"} << 2
+                                                       << "txtPowerConsumption\t2.00 volts at 20 MA.  \ntxtLoadResistor\t150 K Ohms\ntxtWatts\t\n"
+                                                       << "kelvane-calc: txtWatts has no value\n";
+        QTest::newRow("option without its value") << QStringList{"ohms", "--resistance", "--voltage", "12"} << 2 << ""
+                                                  << "kelvane-calc: --resistance is given without its value" + ohmsUsage;
+        QTest::newRow("last option without its value") << QStringList{"ohms", "--voltage", "12", "--current"} << 2 << ""
+                                                       << "kelvane-calc: --current is given without its value" + ohmsUsage;
+        QTest::newRow("option in place of the value") << QStringList{"std-capacitor", "--kind", "1", "0.47"} << 2 << ""
+                                                      << "kelvane-calc: MICROFARADS is missing; usage: std-capacitor MICROFARADS [--kind 1|2|3]\n";
+        QTest::newRow("missing argument") << QStringList{"std-resistor"} << 2 << ""
+                                          << "kelvane-calc: OHMS is missing; usage: std-resistor OHMS\n";
+        QTest::newRow("extra argument") << QStringList{"std-resistor", "5", "6"} << 2 << ""
+                                        << "kelvane-calc: unexpected argument \"6\"; usage: std-resistor OHMS\n";
+        QTest::newRow("unknown option") << QStringList{"ohms", "--volts", "12", "--current", "1"} << 2 << ""
+                                        << "kelvane-calc: unknown option --volts" + ohmsUsage;
+        QTest::newRow("option given twice") << QStringList{"std-capacitor", "0.47", "--kind", "1", "--kind", "2"} << 2 << ""
+                                            << "kelvane-calc: --kind is given twice; usage: std-capacitor MICROFARADS [--kind 1|2|3]\n";
+        QTest::newRow("supply below the LED") << QStringList{"led", "--led-id", "12", "--supply", "1.5"} << 1 << ""
+                                              << "Invalid Supply voltage specified\nIt must be above the LED voltage of 2.00 volts\n";
+        QTest::newRow("output no supply can give") << QStringList{"regulator", "--model-id", "18", "--supply", "45", "--vout", "40"} << 1 << ""
+                                                   << "An output of 40.0 VDC cannot be reached with this model:\nit needs at least 42.5 VDC in "
+                                                      "and takes at most 40.0 VDC\nPlease specify a valid Maximum Output Voltage\n";
+    }
+
+    void failures() { commands(); }
+
+    // The catalogue's parts and what is asked for without a part in range.
+    void parts_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("resistor below one ohm") << QStringList{"std-resistor", "0.47"} << 0 << "value\t0.47\ntext\t0.47 Ohms\n" << "";
+        QTest::newRow("no resistor within 10 percent") << QStringList{"std-resistor", "0.05"} << 0 << "value\t0\ntext\t0.0 Ohms\n" << "";
+        QTest::newRow("electrolytic for a 1 A bridge") << QStringList{"std-capacitor", "750", "--kind", "1"} << 0
+                                                       << "value\t680\ntext\t680 MFD\n" << "";
+        QTest::newRow("no part: the value with all its digits") << QStringList{"std-capacitor", "15.123456789", "--kind", "2"} << 0
+                                                                << "value\t15.123456789\ntext\t15 MFD\n" << "";
+        QTest::newRow("low-dropout regulator from 5 V to 3.3 V") << QStringList{"regulator", "--model-id", "17", "--supply", "5"} << 0
+                                                                  << "txtVinRange\t4.6 to 15.0 Volts DC\ntxtR1\tNot Used\ntxtR2\tNot Used\n"
+                                                                     "txtC1\t0.1 MFD\ntxtC2\t22.0 MFD\n"
+                                                                  << "";
+    }
+
+    void parts() { commands(); }
+
+    // Above single precision, a value without a part is still written.
+    void valueBeyondSinglePrecision()
+    {
+        const Run run = calc({QStringLiteral("std-capacitor"), QStringLiteral("1e300")});
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(QStringLiteral("value\t1E+300\ntext\t1,000,000,")), qPrintable(run.out));
+        QCOMPARE(run.status, 0);
+    }
+
+    void commands()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run run = calc(args);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.status, status);
+    }
+
+    // Each line is answered as the same command alone would answer it (results,
+    // then its message or reason), in order, each answer ended by an empty line;
+    // the status is the highest of the answers.
+    void batchAnswersInOrder()
+    {
+        const Run run = batch(QStringLiteral("ohms --current \"2 A\" --power 10\n"
+                                             "led --led-id 12 --supply 12 --standard\n"
+                                             "ohms --current 0.02\n"
+                                             "ohms --current 1e200 --resistance 1e100\n"
+                                             "std-resistor 5000\n"));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QStringLiteral("txtResistance\t2.5\ntxtVoltage\t5\ntxtCapacitorVoltage\t6\ntxtCapacitance\t3000\n\n"
+                                         "txtPowerConsumption\t2.00 volts at 20 MA.  \ntxtLoadResistor\t510 Ohms\ntxtWatts\t1/2 Watt\n\n"
+                                         "You have supplied only 1 value\nTwo values must be known to calculate the other values\n\n"
+                                         "txtVoltage\t1E+300\nkelvane-calc: the calculation ended before its last result (a division by "
+                                         "zero or a number out of range)\n\n"
+                                         "value\t5100\ntext\t5.1 K Ohms\n\n"));
+        QCOMPARE(run.status, 2);
+    }
+
+    void batchWithoutProblems()
+    {
+        const Run run = batch(QStringLiteral("std-capacitor 0.47 --kind 1\nregulator --model-id 1 --supply 15\n"));
+        QCOMPARE(run.out, QStringLiteral("value\t0.47\ntext\t0.47 MFD\n\n"
+                                         "txtVinRange\t7.5 to 35.0 Volts DC\ntxtR1\tNot Used\ntxtR2\tNot Used\ntxtC1\t0.1 MFD\ntxtC2\t1.0 MFD\n\n"));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(batch(QString()).out, QString());
+    }
+
+    void usage()
+    {
+        const Run run = calc({QStringLiteral("nonsense")});
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.err.startsWith(QStringLiteral("usage: kelvane-calc")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KelvaneCalc)
+#include "tst_KelvaneCalc.moc"
