@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "windows/StandardWindows.h"
+#include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
@@ -126,10 +127,8 @@ MainMenu::~MainMenu()
 void MainMenu::LoadButtons(const QString &formName)
 {
     Guarded(objectName() + QStringLiteral(":LoadButtons"), [&] {
-        if (!app().db.DbConnection)
-            throw objectNotSet();
         // The window's name goes in as a parameter, never as SQL text.
-        Recordset rs = app().db.DbConnection->query(QStringLiteral("SELECT * FROM Buttons ") + QStringLiteral("WHERE FormName = ? ")
+        Recordset rs = WorkingDatabase().query(QStringLiteral("SELECT * FROM Buttons ") + QStringLiteral("WHERE FormName = ? ")
                                                         + QStringLiteral("AND IsActive = TRUE ") + QStringLiteral("ORDER BY Index"),
                                                     {formName});
         rs.moveFirst();
@@ -153,9 +152,7 @@ void MainMenu::LoadButtons(const QString &formName)
 
 short MainMenu::CountReports(const QString &formName)
 {
-    if (!app().db.DbConnection)
-        throw objectNotSet();
-    Recordset rs = app().db.DbConnection->query(QStringLiteral("SELECT COUNT (ReportName) as RCNT FROM REPORTS ")
+    Recordset rs = WorkingDatabase().query(QStringLiteral("SELECT COUNT (ReportName) as RCNT FROM REPORTS ")
                                                     + QStringLiteral("WHERE ReportForm = ? ") + QStringLiteral("AND IsActive = TRUE"),
                                                 {formName});
     rs.moveFirst();

@@ -2,6 +2,7 @@
 
 #include "calc/StandardValues.h"
 #include "core/DataAccess.h"
+#include "core/WorkingConnection.h"
 #include "core/ProgramValues.h"
 
 #include <algorithm>
@@ -11,18 +12,11 @@ namespace kv {
 
 namespace {
 
-Connection &database()
-{
-    if (!app().db.DbConnection)
-        throw objectNotSet();
-    return *app().db.DbConnection;
-}
-
 // The first row of a static query on a table by ID; none when there is no such
 // row. The ID is written as digits, never typed text.
 std::optional<Recordset> rowById(const char *table, int id)
 {
-    Recordset rs = database().openRecordset(QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(QLatin1String(table)).arg(id),
+    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(QLatin1String(table)).arg(id),
                                             CursorType::Static, LockType::ReadOnly);
     if (rs.eof())
         return std::nullopt;
@@ -163,7 +157,7 @@ std::optional<RegulatorRow> DbCatalogue::regulator(int id) const
 
 std::optional<TimerLimits> DbCatalogue::timerLimits() const
 {
-    Recordset rs = database().openRecordset(QStringLiteral("SELECT * FROM Timers ORDER BY ID"), CursorType::Static, LockType::ReadOnly);
+    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT * FROM Timers ORDER BY ID"), CursorType::Static, LockType::ReadOnly);
     if (rs.eof())
         return std::nullopt;
     return TimerLimits{column(rs, "RMin"), column(rs, "RMax"), column(rs, "DutyMin"),

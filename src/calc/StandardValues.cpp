@@ -1,6 +1,7 @@
 #include "calc/StandardValues.h"
 
 #include "core/DataAccess.h"
+#include "core/WorkingConnection.h"
 #include "core/NumberFormat.h"
 #include "core/ProgramValues.h"
 
@@ -11,13 +12,6 @@
 namespace kv {
 
 namespace {
-
-Connection &database()
-{
-    if (!app().db.DbConnection)
-        throw objectNotSet();
-    return *app().db.DbConnection;
-}
 
 // The nearest of the rows to Value: an exact match ends the search; on a tie
 // the first (lowest) wins. Every row of the window is a candidate.
@@ -68,7 +62,7 @@ QVariant GetStandardResistor(double value, bool asText)
     // below one ohm too (one place would make 0.12 search 0.1 to 0.1).
     const QString low = SqlNumber(value - value * 0.1, QStringLiteral("#0.0###"));
     const QString high = SqlNumber(value * 0.1 + value, QStringLiteral("#0.0###"));
-    Recordset rs = database().openRecordset(QStringLiteral("SELECT Value FROM Resistors ") + QStringLiteral("WHERE VALUE >= ") + low
+    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Value FROM Resistors ") + QStringLiteral("WHERE VALUE >= ") + low
                                             + QStringLiteral(" ") + QStringLiteral("AND VALUE <= ") + high + QStringLiteral(" ")
                                             + QStringLiteral("ORDER BY Value"));
     const double chosen = nearest(rs, value).value_or(0.0f);
@@ -111,7 +105,7 @@ QVariant GetStandardCapacitor(double value, int kind, bool asText)
     case 3: filter = QStringLiteral("AND Polypropylene = TRUE "); break;
     default: break;
     }
-    Recordset rs = database().openRecordset(QStringLiteral("SELECT Value FROM Capacitors ") + QStringLiteral("WHERE VALUE >= ") + low
+    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Value FROM Capacitors ") + QStringLiteral("WHERE VALUE >= ") + low
                                             + QStringLiteral(" ") + QStringLiteral("AND VALUE <= ") + high + QStringLiteral(" ") + filter
                                             + QStringLiteral("ORDER BY Value"));
     const std::optional<float> found = nearest(rs, value);
@@ -122,7 +116,7 @@ QVariant GetStandardCapacitor(double value, int kind, bool asText)
 
 QVariant GetStandardWattage(double value, bool asText)
 {
-    Recordset rs = database().openRecordset(QStringLiteral("SELECT Top 1 Value, Description FROM Wattage ") + QStringLiteral("WHERE Value >= ")
+    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Top 1 Value, Description FROM Wattage ") + QStringLiteral("WHERE Value >= ")
                                             + SqlNumber(value, QStringLiteral("#0.####")) + QStringLiteral(" ") + QStringLiteral("ORDER BY Value"));
     if (rs.eof())
         return {};
@@ -134,7 +128,7 @@ QVariant GetStandardWattage(double value, bool asText)
 QString GetPinouts(const QString &caseName, int style)
 {
     // The case name goes in as a parameter, never as SQL text.
-    Recordset rs = database().query(QStringLiteral("SELECT * FROM CaseStyles ") + QStringLiteral("WHERE Case = ? ")
+    Recordset rs = WorkingDatabase().query(QStringLiteral("SELECT * FROM CaseStyles ") + QStringLiteral("WHERE Case = ? ")
                                         + QStringLiteral("AND Style =") + QString::number(style),
                                     {caseName});
     rs.moveFirst();

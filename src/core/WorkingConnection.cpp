@@ -12,6 +12,13 @@
 
 namespace kv {
 
+Connection &WorkingDatabase()
+{
+    if (!app().db.DbConnection)
+        throw objectNotSet();
+    return *app().db.DbConnection;
+}
+
 namespace {
 
 // Shows the database window, when there is one.

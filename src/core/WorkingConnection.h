@@ -3,6 +3,11 @@
 
 namespace kv {
 
+class Connection;
+
+// The working connection; error 91 when it is not open.
+Connection &WorkingDatabase();
+
 // Opens DbConnection on the database chosen in the settings, asking for another
 // database until one opens. Returns 0.
 int rtnOpenNetworkDatabase();

@@ -1,5 +1,6 @@
 #include "windows/frmCapacitors.h"
 
+#include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldState.h"
@@ -57,9 +58,7 @@ bool frmCapacitors::ShowStandardCapacitors()
     HideCapacitorRows();
     IgnoringErrors([&] {
         const double specified = SpecifiedValue(ui->txtCalculatedCapacitor->text());
-        if (!app().db.DbConnection)
-            throw objectNotSet();
-        const QList<StandardRow> rows = FindStandardRows(*app().db.DbConnection, StandardPart::Capacitor, specified);
+        const QList<StandardRow> rows = FindStandardRows(WorkingDatabase(), StandardPart::Capacitor, specified);
         m_rows.show(rows);
         shown = !rows.isEmpty();
     });

@@ -1,5 +1,6 @@
 #include "windows/frmResistors.h"
 
+#include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldHelpers.h"
@@ -44,13 +45,6 @@ QPixmap swatch(const QColor &color, qreal scale)
     painter.setBrush(color);
     painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), size - QSizeF(1, 1)), 3, 3);
     return picture;
-}
-
-Connection &database()
-{
-    if (!app().db.DbConnection)
-        throw objectNotSet();
-    return *app().db.DbConnection;
 }
 
 }  // namespace
@@ -268,7 +262,7 @@ void frmResistors::ShowStandardResistors()
     HideResistorRows();
     IgnoringErrors([this] {
         const double specified = SpecifiedValue(ui->txtCalculatedResistor->text());
-        m_rows.show(FindStandardRows(database(), StandardPart::Resistor, specified));
+        m_rows.show(FindStandardRows(WorkingDatabase(), StandardPart::Resistor, specified));
     });
 }
 
