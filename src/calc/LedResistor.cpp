@@ -61,43 +61,34 @@ QString LedPowerConsumption(double volts, double milliamps)
            + QStringLiteral(" MA.  ");
 }
 
-LedResult CalcLedResistor(const LedInput &in, const Catalogue &catalogue)
+Outcome SolveLedResistor(const LedInput &in, const Catalogue &catalogue)
 {
-    LedResult result;
-    if (!in.ledSelected) {
-        result.message = QStringLiteral("Please select a LED type");
-        result.focusField = QStringLiteral("cboLED");
-        return result;
-    }
-    if (in.supply == 0) {
-        result.message = QStringLiteral("Invalid or Missing Supply voltage specified");
-        result.focusField = QStringLiteral("txtSupplyVoltage");
-        return result;
-    }
+    Outcome outcome;
+    if (!in.ledSelected)
+        return outcome.refuse(QStringLiteral("Please select a LED type"), QStringLiteral("cboLED"));
+    if (in.supply == 0)
+        return outcome.refuse(QStringLiteral("Invalid or Missing Supply voltage specified"), QStringLiteral("txtSupplyVoltage"));
     const std::optional<double> volts = known(in.volts);
     // At or below the LED's own voltage no resistor can set its current.
-    if (volts && in.supply <= *volts) {
-        result.message = QStringLiteral("Invalid Supply voltage specified") + QLatin1Char('\n')
-                         + QStringLiteral("It must be above the LED voltage of ") + FormatNumber(*volts, QStringLiteral("#,##0.00"))
-                         + QStringLiteral(" volts");
-        result.focusField = QStringLiteral("txtSupplyVoltage");
-        return result;
-    }
+    if (volts && in.supply <= *volts)
+        return outcome.refuse(QStringLiteral("Invalid Supply voltage specified") + QLatin1Char('\n')
+                                  + QStringLiteral("It must be above the LED voltage of ")
+                                  + FormatNumber(*volts, QStringLiteral("#,##0.00")) + QStringLiteral(" volts"),
+                              QStringLiteral("txtSupplyVoltage"));
     // From here on a failure ends the calculation without a message.
-    result.stopped = true;  // until the last field is written
+    outcome.stopped = true;  // until the last field is written
     try {
         const LedResistance r = LedArithmetic(in.supply, number(in.volts), number(in.amps));
-        result.written.push_back({QStringLiteral("txtPowerConsumption"), LedPowerConsumption(*volts, r.milliamps)});
-        result.calculated = true;
-        result.resistance = r.resistance;
-        result.wattage = r.wattage;
-        appendResultFields(result.written, r.resistance, r.wattage, in.showStandard, catalogue);
-        result.stopped = false;
+        outcome.write(QStringLiteral("txtPowerConsumption"), LedPowerConsumption(*volts, r.milliamps));
+        outcome.numbers[QStringLiteral("resistance")] = r.resistance;
+        outcome.numbers[QStringLiteral("wattage")] = r.wattage;
+        appendResultFields(outcome.written, r.resistance, r.wattage, in.showStandard, catalogue);
+        outcome.stopped = false;
     } catch (const QuietStop &) {
     } catch (const AppError &) {
         // A failing look-up ends the calculation here.
     }
-    return result;
+    return outcome;
 }
 
 QStringList LedSpecLines(const LedRecord &led)

@@ -3,8 +3,8 @@
 // data sheet lines of the LED.
 #pragma once
 
-#include "calc/FieldValue.h"
 #include "calc/Catalogue.h"
+#include "calc/Outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,23 +41,13 @@ struct LedInput
     bool showStandard = false;
 };
 
-struct LedResult
-{
-    QString message;          // not empty: show it, then focus focusField
-    QString focusField;
-    FieldValues written;      // the fields to write, in order
-    bool calculated = false;  // resistance and wattage are new values to keep
-    bool stopped = false;     // the calculation ended quietly before every field was written
-    double resistance = 0;
-    double wattage = 0;
-};
-
 // The calculation of the Calculate button. A supply at or below the LED's
 // voltage is refused like a missing one, with the supply field to focus.
-// A failure after the entries were
-// accepted (missing LED values, an LED current of 0, a failing look-up) ends it
-// quietly at that step: the fields before it stay in the result.
-LedResult CalcLedResistor(const LedInput &input, const Catalogue &catalogue);
+// A failure after the entries were accepted (missing LED values, an LED
+// current of 0, a failing look-up) ends it quietly at that step: the fields
+// before it stay in the outcome. Its numbers, once worked out: "resistance"
+// (ohms) and "wattage" (watts).
+Outcome SolveLedResistor(const LedInput &input, const Catalogue &catalogue);
 
 // The data sheet lines of an LED: colour, voltage and current, then brightness,
 // manufacturer and model when the row has them. A line whose value is missing

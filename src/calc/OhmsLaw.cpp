@@ -4,6 +4,8 @@
 
 #include "core/NumberFormat.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace kv {
@@ -13,39 +15,58 @@ namespace {
 class Writer
 {
 public:
-    explicit Writer(OhmsLawResult &result) : m_result(result) {}
+    explicit Writer(Outcome &outcome) : m_outcome(outcome) {}
     // Writes the value and returns what the field now reads as.
     double write(const char *field, double value)
     {
         const QString text = NumberText(value);
-        m_result.written.push_back({QLatin1String(field), text});
+        m_outcome.write(QLatin1String(field), text);
+        m_outcome.numbers[numberName(QLatin1String(field))] = value;
         return ReadNumber(text);
     }
 
 private:
-    OhmsLawResult &m_result;
+    // The name of a field's value among the outcome's numbers.
+    static QString numberName(const QString &field)
+    {
+        static const QHash<QString, QString> names = {
+            {QStringLiteral("txtResistance"), QStringLiteral("resistance")},
+            {QStringLiteral("txtVoltage"), QStringLiteral("voltage")},
+            {QStringLiteral("txtCurrent_0"), QStringLiteral("current")},
+            {QStringLiteral("txtCurrent_1"), QStringLiteral("milliamps")},
+            {QStringLiteral("txtPower_0"), QStringLiteral("power")},
+            {QStringLiteral("txtPower_1"), QStringLiteral("milliwatts")},
+            {QStringLiteral("txtCapacitorVoltage"), QStringLiteral("capacitorVoltage")},
+            {QStringLiteral("txtCapacitance"), QStringLiteral("capacitance")}};
+        return names.value(field, field);
+    }
+    Outcome &m_outcome;
 };
 
 }  // namespace
 
-OhmsLawResult SolveOhmsLaw(const OhmsLawInput &in)
+Outcome SolveOhmsLaw(const OhmsLawInput &in, const Catalogue &)
 {
-    OhmsLawResult result;
+    Outcome outcome;
+    // The window's message is shown under the program's title.
+    const auto refuse = [&outcome](const QString &text) {
+        outcome.messages.push_back({text, QStringLiteral("txtResistance")});
+        outcome.messages.back().programTitle = true;
+        return outcome;
+    };
     const int count = int(in.currentGiven) + int(in.powerGiven) + int(in.resistanceGiven) + int(in.voltageGiven);
     if (count < 2) {
-        result.message = QStringLiteral("You have supplied only") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" value")
-                         + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values");
-        return result;
+        return refuse(QStringLiteral("You have supplied only") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" value")
+                      + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values"));
     }
     if (count > 2) {
-        result.message = QStringLiteral("You have supplied") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" values")
-                         + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values");
-        return result;
+        return refuse(QStringLiteral("You have supplied") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" values")
+                      + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values"));
     }
     const int mask = (in.currentGiven ? 1 : 0) | (in.powerGiven ? 2 : 0) | (in.resistanceGiven ? 4 : 0) | (in.voltageGiven ? 8 : 0);
     const double I = in.current, P = in.power, R = in.resistance, V = in.voltage;
     double current = I, voltage = V;
-    Writer out(result);
+    Writer out(outcome);
     try {
         switch (mask) {
         case 3:
@@ -97,9 +118,9 @@ OhmsLawResult SolveOhmsLaw(const OhmsLawInput &in)
         out.write("txtCapacitance", finite(current * 6000 / 4));
     } catch (const QuietStop &) {
         // The calculation ends here without a message.
-        result.stopped = true;
+        outcome.stopped = true;
     }
-    return result;
+    return outcome;
 }
 
 }  // namespace kv

@@ -2,10 +2,10 @@
 // give the other two, and a filter capacitor for that voltage and current.
 #pragma once
 
-#include "calc/FieldValue.h"
+#include "calc/Catalogue.h"
+#include "calc/Outcome.h"
 
 #include <QString>
-#include <QVector>
 
 namespace kv {
 
@@ -19,16 +19,11 @@ struct OhmsLawInput
     double voltage = 0;     // volts
 };
 
-struct OhmsLawResult
-{
-    QString message;              // not empty: too few or too many values given
-    QVector<FieldValue> written;  // the fields to write, in order
-    bool stopped = false;         // the arithmetic ended the calculation before its last field
-};
-
-// Values are written as NumberText writes them. An arithmetic failure (division
-// by zero, square root of a negative, overflow) ends the calculation quietly at
-// that step: the fields before it stay in the result.
-OhmsLawResult SolveOhmsLaw(const OhmsLawInput &input);
+// Values are written as NumberText writes them. Too few or too many values
+// given is refused under the program's title, with the focus on the
+// resistance. An arithmetic failure (division by zero, square root of a
+// negative, overflow) ends the calculation quietly at that step: the fields
+// before it stay in the outcome. No catalogue figure is needed.
+Outcome SolveOhmsLaw(const OhmsLawInput &input, const Catalogue &catalogue);
 
 }  // namespace kv

@@ -40,25 +40,15 @@ const QString ResultPattern = QStringLiteral("#0.0;-#0.0");
 
 }  // namespace
 
-PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
+Outcome SolvePowerSupply(const PowerSupplyInput &in, const Catalogue &)
 {
-    PowerSupplyResult result;
-    if (!in.arrangementSelected) {
-        result.message = QStringLiteral("Please select a Power Supply type");
-        result.focusField = QStringLiteral("cboPowerSupply");
-        return result;
-    }
-    if (in.vac == 0) {
-        result.message = QStringLiteral("Invalid or Missing Transformer voltage specified");
-        result.focusField = QStringLiteral("txtSupplyVoltage");
-        return result;
-    }
-    if (in.iload == 0) {
-        result.message = QStringLiteral("Invalid or Missing Supply Current specified");
-        result.focusField = QStringLiteral("txtSupplyCurrent_0");
-        return result;
-    }
-
+    Outcome outcome;
+    if (!in.arrangementSelected)
+        return outcome.refuse(QStringLiteral("Please select a Power Supply type"), QStringLiteral("cboPowerSupply"));
+    if (in.vac == 0)
+        return outcome.refuse(QStringLiteral("Invalid or Missing Transformer voltage specified"), QStringLiteral("txtSupplyVoltage"));
+    if (in.iload == 0)
+        return outcome.refuse(QStringLiteral("Invalid or Missing Supply Current specified"), QStringLiteral("txtSupplyCurrent_0"));
     float acVin = 0, vdcOut = 0, diodePIV = 0, capWVDC = 0, diodeCurrent = 0, capMFD = 0;
     try {
         // Everything in single precision, step by step.
@@ -78,14 +68,17 @@ PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
         diodeCurrent = divide(iload, currentDivisor);
         capMFD = finite(finite(diodeCurrent * 6000.0f) / 4.0f);
     } catch (const QuietStop &) {
-        result.stopped = true;
-        return result;
+        outcome.stopped = true;
+        return outcome;
     }
+    outcome.numbers = {{QStringLiteral("acVin"), acVin},       {QStringLiteral("vdcOut"), vdcOut},
+                       {QStringLiteral("diodePIV"), diodePIV}, {QStringLiteral("diodeMA"), double(diodeCurrent) * 1000},
+                       {QStringLiteral("capMFD"), capMFD},     {QStringLiteral("capWVDC"), capWVDC}};
 
     // The fields in the order the window writes them; a value that cannot be
     // written ends the writing there.
     const auto write = [&](const char *field, float value) {
-        result.written.push_back({QLatin1String(field), FormatNumber(double(finite(value)), ResultPattern)});
+        outcome.write(QLatin1String(field), FormatNumber(double(finite(value)), ResultPattern));
     };
     try {
         write("txtACVin", acVin);
@@ -95,9 +88,9 @@ PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &in)
         write("txtCapMFD", capMFD);
         write("txtCapWVDC", capWVDC);
     } catch (const QuietStop &) {
-        result.stopped = true;
+        outcome.stopped = true;
     }
-    return result;
+    return outcome;
 }
 
 FieldValues PowerSupplyLabels(const QVariant &diodeCount, const QVariant &capacitorCount)

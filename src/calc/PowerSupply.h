@@ -4,8 +4,8 @@
 // one rectifier arrangement of the PowerSupplies catalogue.
 #pragma once
 
-#include "calc/FieldValue.h"
 #include "calc/Catalogue.h"
+#include "calc/Outcome.h"
 
 #include <QString>
 #include <QVariant>
@@ -25,22 +25,15 @@ struct PowerSupplyInput
     QVariant currentDivisor;   // single: load current to the current of one diode
 };
 
-struct PowerSupplyResult
-{
-    QString message;     // not empty: shown with the exclamation icon, nothing written
-    QString focusField;  // the field that gets the focus with the message
-    // txtACVin, txtVDCout, txtDiodePIV, txtDiodeMA, txtCapMFD, txtCapWVDC in that
-    // order; empty when the calculation ended quietly.
-    FieldValues written;
-    bool stopped = false;  // the calculation ended quietly before its last field
-};
-
 // Checks the entries, calculates in single precision and gives the six result
-// texts as the window writes them ("#0.0;-#0.0"). The rectified voltage is cut
-// to whole volts before the division. A zero divisor, a Null or non-numeric
-// factor, or a value beyond single precision ends the calculation quietly:
-// nothing is written and no message is given.
-PowerSupplyResult CalcPowerSupply(const PowerSupplyInput &input);
+// texts as the window writes them ("#0.0;-#0.0"): txtACVin, txtVDCout,
+// txtDiodePIV, txtDiodeMA, txtCapMFD, txtCapWVDC in that order. A refusal is
+// shown with the exclamation icon and writes nothing. The rectified voltage is
+// cut to whole volts before the division. A zero divisor, a Null or
+// non-numeric factor, or a value beyond single precision ends the calculation
+// quietly: nothing is written and no message is given. The factors come with
+// the input, so the catalogue is not consulted.
+Outcome SolvePowerSupply(const PowerSupplyInput &input, const Catalogue &catalogue);
 
 // The result labels that name the parts of an arrangement: lblDiodeVolts and
 // lblDiodeAmps from the diode count (1, 2 or 4: D1, D1-D2, D1-D4; any other

@@ -40,103 +40,95 @@ QString microfaradText(double microfarads)
 
 }  // namespace
 
-RegulatorResult SolveRegulator(const RegulatorInput &in)
+Outcome SolveRegulator(const RegulatorInput &in, const Catalogue &)
 {
-    using Stop = RegulatorResult::Stop;
-    RegulatorResult result;
-    const auto stop = [&result](Stop why, const char *message, const char *field) {
-        result.stop = why;
-        result.message = QLatin1String(message);
-        result.focusField = QLatin1String(field);
-        return result;
-    };
+    Outcome outcome;
     if (!in.modelSelected)
-        return stop(Stop::NoModel, "Please select a Regulator type", "cboRegulator");
-    if (!in.row) {
-        result.stop = Stop::Quiet;
-        return result;
-    }
+        return outcome.refuse(QStringLiteral("Please select a Regulator type"), QStringLiteral("cboRegulator"));
+    const auto quietStop = [] {
+        Outcome stopped;
+        stopped.stopped = true;
+        return stopped;
+    };
+    if (!in.row)
+        return quietStop();
     try {
         const RegulatorRow &row = *in.row;
-        RegulatorValues &v = result.values;
         const bool adjustable = row.adjustable();
-        v.VinMax = std::fabs(single(number(row.MaxVin)));
+        const float VinMax = std::fabs(single(number(row.MaxVin)));
         const double output = ReadNumber(in.outputText);
-        float low = 0, high = 0;
+        float Vout = 0, low = 0, high = 0;
         if (adjustable) {
-            v.Vout = std::fabs(single(output));
+            Vout = std::fabs(single(output));
             low = std::fabs(single(number(row.MinVout)));
             high = std::fabs(single(number(row.MaxVout)));
         } else {
-            v.Vout = std::fabs(single(number(row.Volts)));
+            Vout = std::fabs(single(number(row.Volts)));
         }
         const bool hasDropout = !row.Dropout.isNull() && row.Dropout.isValid();
         const double dropout = hasDropout ? std::fabs(number(row.Dropout)) : 2.5;
-        v.VinMin = std::fabs(single(double(v.Vout) + dropout));
-
+        const float VinMin = std::fabs(single(double(Vout) + dropout));
         const double supply = ReadNumber(in.supplyText);
         if (supply == 0)
-            return stop(Stop::NoSupply, "Invalid or Missing Supply voltage specified", "txtSupplyVoltage");
+            return outcome.refuse(QStringLiteral("Invalid or Missing Supply voltage specified"), QStringLiteral("txtSupplyVoltage"));
         if (adjustable && output == 0)
-            return stop(Stop::NoOutput, "Invalid or Missing Maximum Voltage Out specified", "txtMaxVOut");
-
+            return outcome.refuse(QStringLiteral("Invalid or Missing Maximum Voltage Out specified"), QStringLiteral("txtMaxVOut"));
         // No supply at all can give this output: say so instead of offering
         // an empty range.
-        if (v.VinMin > v.VinMax) {
-            result.stop = Stop::Unreachable;
-            result.message = QStringLiteral("An output of ") + FormatNumber(v.Vout, OneDecimal)
-                             + QStringLiteral(" VDC cannot be reached with this model:") + QLatin1Char('\n')
-                             + QStringLiteral("it needs at least ") + FormatNumber(v.VinMin, OneDecimal)
-                             + QStringLiteral(" VDC in and takes at most ") + FormatNumber(v.VinMax, OneDecimal) + QStringLiteral(" VDC")
-                             + QLatin1Char('\n')
-                             + (adjustable ? QStringLiteral("Please specify a valid Maximum Output Voltage")
-                                           : QStringLiteral("Please select another Regulator type"));
-            result.focusField = adjustable ? QStringLiteral("txtMaxVOut") : QStringLiteral("cboRegulator");
-            return result;
-        }
-
-        if (adjustable && !(low <= v.Vout && v.Vout <= high))
-            result.outputWarning = QStringLiteral("This Adjustable Regulator can regulate voltage in the ") + QStringLiteral("range of ")
-                                   + FormatNumber(low, OneDecimal) + QStringLiteral(" to ") + FormatNumber(high, OneDecimal)
-                                   + QStringLiteral(" VDC") + QLatin1Char('\n') + QStringLiteral("Please specify a valid Maximum Output Voltage");
-
+        if (VinMin > VinMax)
+            return outcome.refuse(QStringLiteral("An output of ") + FormatNumber(Vout, OneDecimal)
+                                      + QStringLiteral(" VDC cannot be reached with this model:") + QLatin1Char('\n')
+                                      + QStringLiteral("it needs at least ") + FormatNumber(VinMin, OneDecimal)
+                                      + QStringLiteral(" VDC in and takes at most ") + FormatNumber(VinMax, OneDecimal)
+                                      + QStringLiteral(" VDC") + QLatin1Char('\n')
+                                      + (adjustable ? QStringLiteral("Please specify a valid Maximum Output Voltage")
+                                                    : QStringLiteral("Please select another Regulator type")),
+                                  adjustable ? QStringLiteral("txtMaxVOut") : QStringLiteral("cboRegulator"));
+        const auto warn = [&outcome](const QString &text, const char *entry) {
+            outcome.messages.push_back({text, QLatin1String(entry), true});
+        };
+        if (adjustable && !(low <= Vout && Vout <= high))
+            warn(QStringLiteral("This Adjustable Regulator can regulate voltage in the ") + QStringLiteral("range of ")
+                     + FormatNumber(low, OneDecimal) + QStringLiteral(" to ") + FormatNumber(high, OneDecimal) + QStringLiteral(" VDC")
+                     + QLatin1Char('\n') + QStringLiteral("Please specify a valid Maximum Output Voltage"),
+                 "txtMaxVOut");
         const float s = std::fabs(single(supply));
-        if (!(v.VinMin <= s && s <= v.VinMax))
-            result.supplyWarning = QStringLiteral("The Power Supply Input Voltage must be in the range of ") + FormatNumber(v.VinMin, OneDecimal)
-                                   + QStringLiteral(" to ") + FormatNumber(v.VinMax, OneDecimal) + QStringLiteral(" VDC") + QLatin1Char('\n')
-                                   + QStringLiteral("Please specify a valid Power Supply Voltage");
-
+        if (!(VinMin <= s && s <= VinMax))
+            warn(QStringLiteral("The Power Supply Input Voltage must be in the range of ") + FormatNumber(VinMin, OneDecimal)
+                     + QStringLiteral(" to ") + FormatNumber(VinMax, OneDecimal) + QStringLiteral(" VDC") + QLatin1Char('\n')
+                     + QStringLiteral("Please specify a valid Power Supply Voltage"),
+                 "txtSupplyVoltage");
+        double R1 = 0, R2 = 0;
         if (adjustable) {
             // Vout = 1.25 (1 + R2/R1) + a, the adjust-pin term taken as the
             // fixed offset a, solved for R2.
             const double r1 = number(row.R1Value);
             const double a = number(row.IadjR2) / 1000;
-            v.R1 = r1;
-            v.R2 = finite(std::fabs(-r1 - 0.8 * a * r1 + 0.8 * double(v.Vout) * r1));
-        } else {
-            v.R1 = 0;
-            v.R2 = 0;
+            R1 = r1;
+            R2 = finite(std::fabs(-r1 - 0.8 * a * r1 + 0.8 * double(Vout) * r1));
         }
-        v.C1 = 0.1;
         const bool hasC2 = !row.C2Value.isNull() && row.C2Value.isValid();
-        v.C2 = hasC2 ? std::fabs(number(row.C2Value)) : 1.0;
-        result.written.push_back({QStringLiteral("txtVinRange"), FormatNumber(v.VinMin, OneDecimal) + QStringLiteral(" to ")
-                                                                     + FormatNumber(v.VinMax, OneDecimal) + QStringLiteral(" Volts DC")});
+        const double C2 = hasC2 ? std::fabs(number(row.C2Value)) : 1.0;
+        outcome.numbers = {{QStringLiteral("Vout"), Vout}, {QStringLiteral("VinMin"), VinMin}, {QStringLiteral("VinMax"), VinMax},
+                           {QStringLiteral("R1"), R1},     {QStringLiteral("R2"), R2},         {QStringLiteral("C1"), 0.1},
+                           {QStringLiteral("C2"), C2}};
+        outcome.write(QStringLiteral("txtVinRange"), FormatNumber(VinMin, OneDecimal) + QStringLiteral(" to ")
+                                                         + FormatNumber(VinMax, OneDecimal) + QStringLiteral(" Volts DC"));
     } catch (const QuietStop &) {
-        result = RegulatorResult{};
-        result.stop = Stop::Quiet;
+        return quietStop();
     }
-    return result;
+    return outcome;
 }
 
-FieldValues RegulatorValueFields(const RegulatorValues &v, bool standard, const Catalogue &catalogue)
+FieldValues RegulatorValueFields(const QMap<QString, double> &numbers, bool standard, const Catalogue &catalogue)
 {
+    const double R1 = numbers.value(QStringLiteral("R1")), R2 = numbers.value(QStringLiteral("R2"));
     FieldValues fields;
     const auto write = [&fields](const char *field, const QString &text) { fields.push_back({QLatin1String(field), text}); };
     const auto resistor = [&](double ohms) { return standard ? catalogue.standardResistor(ohms, true).toString() : ohmsText(ohms); };
-    if (v.R1 > 0) {
-        write("txtR1", resistor(v.R1));
-        write("txtR2", resistor(v.R2));
+    if (R1 > 0) {
+        write("txtR1", resistor(R1));
+        write("txtR2", resistor(R2));
     } else {
         write("txtR1", QStringLiteral("Not Used"));
         write("txtR2", QStringLiteral("Not Used"));
@@ -148,8 +140,8 @@ FieldValues RegulatorValueFields(const RegulatorValues &v, bool standard, const 
             return microfaradText(microfarads);
         return microfarads > 0 ? catalogue.standardCapacitor(microfarads, 0, true).toString() : CapacitorText(microfarads);
     };
-    write("txtC1", capacitor(v.C1));
-    write("txtC2", capacitor(v.C2));
+    write("txtC1", capacitor(numbers.value(QStringLiteral("C1"))));
+    write("txtC2", capacitor(numbers.value(QStringLiteral("C2"))));
     return fields;
 }
 

@@ -268,13 +268,9 @@ void FormWindow::closeEvent(QCloseEvent *event)
 
 void FormWindow::showMessage(const QString &message, int style, const QString &focusField)
 {
-    ProgramValues &p = app().program;
-    p.MessageText = message;
-    p.MsgResponse = MsgBox(message, style, messageTitle());
-    if (focusField.isEmpty())
-        return;
-    if (auto *field = findChild<QWidget *>(focusField))
-        field->setFocus();
+    Outcome outcome;
+    outcome.messages.push_back({message, focusField, false, style});
+    applyOutcome(outcome);
 }
 
 void FormWindow::writeFields(const FieldValues &fields)
@@ -284,18 +280,45 @@ void FormWindow::writeFields(const FieldValues &fields)
             field->setText(value.text);
 }
 
-void FormWindow::beginCalculatorLoad(const QString &title)
+void FormWindow::applyOutcome(const Outcome &outcome)
 {
-    setMessageTitle(title);
-    LoadFieldsDisabled(this);
-    rtnFormSetup(this, CalculatorSizeCode);
+    for (const Notice &notice : outcome.messages) {
+        ProgramValues &p = app().program;
+        p.MessageText = notice.text;
+        p.MsgResponse = MsgBox(notice.text, notice.style, notice.programTitle ? p.ProgramTitle : messageTitle());
+        auto *field = notice.focusField.isEmpty() ? nullptr : findChild<QWidget *>(notice.focusField);
+        if (!field)
+            continue;
+        if (auto *entry = qobject_cast<QLineEdit *>(field); entry && notice.clearField)
+            entry->clear();
+        field->setFocus();
+    }
+    writeFields(outcome.written);
 }
 
-void FormWindow::endCalculatorLoad(const QList<QLineEdit *> &resultFields)
+void FormWindow::beginLoad(const QString &title, int sizeCode)
+{
+    BusyCursor();
+    setMessageTitle(title);
+    LoadFieldsDisabled(this);
+    rtnFormSetup(this, sizeCode);
+}
+
+void FormWindow::endLoad(const QList<QLineEdit *> &resultFields)
 {
     for (QLineEdit *result : resultFields)
         SetResultField(result);
     DefaultCursor();
+}
+
+void FormWindow::beginCalculatorLoad(const QString &title)
+{
+    beginLoad(title, CalculatorSizeCode);
+}
+
+void FormWindow::endCalculatorLoad(const QList<QLineEdit *> &resultFields)
+{
+    endLoad(resultFields);
     if (app().hooks.hideMainWindow)
         app().hooks.hideMainWindow();
 }

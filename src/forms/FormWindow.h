@@ -3,7 +3,7 @@
 // rule, in one place for all windows.
 #pragma once
 
-#include "calc/FieldValue.h"
+#include "calc/Outcome.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -45,12 +45,19 @@ public:
     // text boxes of their names, in order.
     void showMessage(const QString &message, int style, const QString &focusField);
     void writeFields(const FieldValues &fields);
+    // Both for a calculation's outcome: its messages in order (an entry a
+    // warning names is emptied before it gets the focus), then its texts.
+    void applyOutcome(const Outcome &outcome);
 
-    // The load steps every calculator window shares. beginCalculatorLoad, right
-    // after setupUi: the window's message title, its field rules (help topics,
-    // tool tips, lengths) and the calculators' size. endCalculatorLoad, last:
-    // the result fields shown as results, the default cursor back, and the main
-    // menu hidden while the calculator is open.
+    // The load steps every window shares. beginLoad, right after setupUi: the
+    // busy cursor, the window's message title, its field rules (help topics,
+    // tool tips, lengths) and its set-up at the size of `sizeCode` (title,
+    // place, status bar, menus). endLoad, last: the result fields shown as
+    // results and the default cursor back.
+    void beginLoad(const QString &messageTitle, int sizeCode);
+    void endLoad(const QList<QLineEdit *> &resultFields = {});
+    // The same for a calculator: the calculators' size, and the main menu
+    // hidden while the calculator is open.
     void beginCalculatorLoad(const QString &messageTitle);
     void endCalculatorLoad(const QList<QLineEdit *> &resultFields);
 

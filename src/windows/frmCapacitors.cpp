@@ -24,19 +24,15 @@ const QColor GivenValueColor(0xC0, 0xFF, 0xFF);
 frmCapacitors::frmCapacitors(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmCapacitors>())
 {
     Guarded(QStringLiteral("frmCapacitors:Form_Load"), [this] {
-        BusyCursor();
         ui->setupUi(this);
-        for (QAction *separator : {ui->mnuD1, ui->mnuD30})
-            separator->setSeparator(true);
-        setMessageTitle(QStringLiteral("Display Standard Capacitor Values"));
-        rtnFormSetup(this, 0);
+        beginLoad(QStringLiteral("Display Standard Capacitor Values"), 0);
         m_rows.bind(this, QStringLiteral("txtCapacitor"), QStringLiteral("fraCapacitor"));
         FillBandLegend(ui->fraBandColors);
         SetLocked(ui->txtCalculatedCapacitor, true);
         SetBackColor(ui->txtCalculatedCapacitor, GivenValueColor);
         wireStandardMenus();
         HideCapacitorRows();
-        DefaultCursor();
+        endLoad();
     });
 }
 

@@ -33,10 +33,7 @@ bool blank(const QVariant &value)
 frmLED::frmLED(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmLED>())
 {
     Guarded(QStringLiteral("frmLED:Form_Load"), [this] {
-        BusyCursor();
         ui->setupUi(this);
-        for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
-            separator->setSeparator(true);
         beginCalculatorLoad(QStringLiteral("Calculate LED Resistor Values"));
         SetNumberEntry(ui->txtSupplyVoltage);
         LineUpGrids({ui->entryLayout, ui->resultsLayout});
@@ -90,8 +87,7 @@ void frmLED::showLed()
     // Another LED: the old resistor must not be taken for it.
     for (QLineEdit *field : {ui->txtLoadResistor, ui->txtPowerConsumption, ui->txtSupplyVoltage, ui->txtWatts})
         field->clear();
-    m_resistance = 0;
-    m_wattage = 0;
+    m_values.clear();
     openLedRecord(GetComboValue(ui->cboLED).toInt());
     const LedRecord led = m_led.value_or(LedRecord{});
 
@@ -125,19 +121,16 @@ void frmLED::calculate()
     const LedRecord led = m_led.value_or(LedRecord{});
     in.volts = led.volts;
     in.amps = led.amps;
-    const LedResult result = CalcLedResistor(in, DbCatalogue());
-    if (!result.message.isEmpty())
-        return showMessage(result.message, Msg::Exclamation, result.focusField);
-    if (result.calculated) {
-        m_resistance = result.resistance;
-        m_wattage = result.wattage;
-    }
-    writeFields(result.written);
+    const Outcome outcome = SolveLedResistor(in, DbCatalogue());
+    if (!outcome.numbers.isEmpty())
+        m_values = outcome.numbers;
+    applyOutcome(outcome);
 }
 
 void frmLED::showResults()
 {
-    writeFields(LedResultFields(m_resistance, m_wattage, ui->chkShowStandard->isChecked(), DbCatalogue()));
+    writeFields(LedResultFields(m_values.value(QStringLiteral("resistance")), m_values.value(QStringLiteral("wattage")),
+                                ui->chkShowStandard->isChecked(), DbCatalogue()));
 }
 
 void frmLED::keyPress(QWidget *field, int &keyAscii)

@@ -37,8 +37,7 @@ private:
 
     std::unique_ptr<Ui::frmLED> ui;
     std::optional<LedRecord> m_led;  // the selected LED's row
-    double m_resistance = 0;  // ohms, of the last calculation
-    double m_wattage = 0;     // watts, of the last calculation
+    QMap<QString, double> m_values;  // the numbers of the last calculation
 };
 
 }  // namespace kv

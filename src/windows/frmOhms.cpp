@@ -18,10 +18,7 @@ namespace kv {
 frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmOhms>())
 {
     Guarded(QStringLiteral("frmOhms:Form_Load"), [this] {
-        BusyCursor();
         ui->setupUi(this);
-        for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
-            separator->setSeparator(true);
         beginCalculatorLoad(QStringLiteral("Calculate Ohm's Law"));
         LineUpGrids({ui->valuesLayout});
         for (QLineEdit *entry : {ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0, ui->txtPower_0})
@@ -62,14 +59,7 @@ void frmOhms::calculate()
     in.power = ReadNumber(ui->txtPower_0->text());
     in.resistance = ReadNumber(ui->txtResistance->text());
     in.voltage = ReadNumber(ui->txtVoltage->text());
-    const OhmsLawResult result = SolveOhmsLaw(in);
-    if (!result.message.isEmpty()) {
-        app().program.MessageText = result.message;
-        MsgBox(result.message, Msg::Exclamation, app().program.ProgramTitle);
-        ui->txtResistance->setFocus();
-        return;
-    }
-    writeFields(result.written);
+    applyOutcome(SolveOhmsLaw(in, DbCatalogue()));
 }
 
 void frmOhms::lostFocus(QWidget *field)

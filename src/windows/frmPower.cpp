@@ -23,15 +23,10 @@ namespace kv {
 frmPower::frmPower(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmPower>())
 {
     Guarded(QStringLiteral("frmPower:Form_Load"), [this] {
-        BusyCursor();
         ui->setupUi(this);
-        for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
-            separator->setSeparator(true);
-        setMessageTitle(QStringLiteral("Calculate Power Supply Values"));
-        LoadFieldsDisabled(this);  // help topics and tool tips of the fields
+        beginCalculatorLoad(QStringLiteral("Calculate Power Supply Values"));
         rtnLoadCombo(ui->cboPowerSupply, QStringLiteral("SELECT * FROM PowerSupplies ") + QStringLiteral("ORDER BY Description;"),
                      QStringLiteral("ID"), QStringLiteral("Description"), QVariant());
-        rtnFormSetup(this, CalculatorSizeCode);
         ui->lblPinouts->clear();
 
         for (QLineEdit *entry : {ui->txtSupplyVoltage, ui->txtSupplyCurrent_0})
@@ -115,10 +110,7 @@ void frmPower::calculate()
     if (in.arrangementSelected && m_row)
         ReadPowerSupplyFactors(*m_row, in);
 
-    const PowerSupplyResult result = CalcPowerSupply(in);
-    if (!result.message.isEmpty())
-        return showMessage(result.message, Msg::Exclamation, result.focusField);
-    writeFields(result.written);
+    applyOutcome(SolvePowerSupply(in, DbCatalogue()));
 }
 
 void frmPower::lostFocus(QWidget *field)

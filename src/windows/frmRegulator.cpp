@@ -36,10 +36,7 @@ void keepPlaceWhenHidden(QWidget *widget)
 frmRegulator::frmRegulator(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmRegulator>())
 {
     Guarded(QStringLiteral("frmRegulator:Form_Load"), [this] {
-        BusyCursor();
         ui->setupUi(this);
-        for (QAction *separator : {ui->mnuD1, ui->mnuD30, ui->mnuD31})
-            separator->setSeparator(true);
         beginCalculatorLoad(QStringLiteral("Calculate Regulator Resistor Values"));
 
         for (QLineEdit *entry : {ui->txtSupplyVoltage, ui->txtMaxVOut})
@@ -174,7 +171,7 @@ void frmRegulator::calculate()
     in.row = m_row;
     in.supplyText = ui->txtSupplyVoltage->text();
     in.outputText = ui->txtMaxVOut->text();
-    const RegulatorResult result = SolveRegulator(in);
+    const Outcome outcome = SolveRegulator(in, DbCatalogue());
     // The focus moves below are the program's own: they do not rewrite the entries.
     m_programFocus = true;
     const struct Restore
@@ -182,23 +179,10 @@ void frmRegulator::calculate()
         bool &flag;
         ~Restore() { flag = false; }
     } restore{m_programFocus};
-
-    using Stop = RegulatorResult::Stop;
-    if (result.stop == Stop::Quiet)
+    applyOutcome(outcome);
+    if (outcome.numbers.isEmpty())
         return;
-    if (result.stop != Stop::None)
-        return showMessage(result.message, Msg::Exclamation | Msg::OkOnly, result.focusField);
-    const auto warn = [this](const QString &text, QLineEdit *entry) {
-        showMessage(text, Msg::Exclamation | Msg::OkOnly, QString());
-        entry->clear();
-        entry->setFocus();
-    };
-    if (!result.outputWarning.isEmpty())
-        warn(result.outputWarning, ui->txtMaxVOut);
-    if (!result.supplyWarning.isEmpty())
-        warn(result.supplyWarning, ui->txtSupplyVoltage);
-    m_values = result.values;
-    writeFields(result.written);
+    m_values = outcome.numbers;
     showValues();
 }
 

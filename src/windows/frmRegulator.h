@@ -43,7 +43,7 @@ private:
 
     std::unique_ptr<Ui::frmRegulator> ui;
     std::optional<RegulatorRow> m_row;  // the current regulator row
-    RegulatorValues m_values;           // the last calculated values; kept across a change of model
+    QMap<QString, double> m_values;  // the numbers of the last calculation; kept across a change of model
     Qt::FocusReason m_focusOutReason = Qt::OtherFocusReason;
     bool m_programFocus = false;        // the calculation is moving the focus itself
 };

@@ -212,13 +212,8 @@ void StandardRowsView::show(const QList<StandardRow> &rows)
 frmResistors::frmResistors(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmResistors>())
 {
     Guarded(QStringLiteral("frmResistors:Form_Load"), [this] {
-        BusyCursor();
         ui->setupUi(this);
-        for (QAction *separator : {ui->mnuD1, ui->mnuD30})
-            separator->setSeparator(true);
-        setMessageTitle(QStringLiteral("Display Standard Resistor Values"));
-        LoadFieldsDisabled(this);  // help topics of the fields
-        rtnFormSetup(this, 0);
+        beginLoad(QStringLiteral("Display Standard Resistor Values"), 0);
         m_rows.bind(this, QStringLiteral("txtResistor"), QStringLiteral("fraResistor"));
         FillBandLegend(ui->Frame1);
         // A value from a calling window is shown, not edited.
@@ -231,7 +226,7 @@ frmResistors::frmResistors(QWidget *parent) : FormWindow(parent), ui(std::make_u
             rtnStatusMessage(this, QString(""));
         });
         HideResistorRows();
-        DefaultCursor();
+        endLoad();
     });
 }
 

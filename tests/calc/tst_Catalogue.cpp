@@ -84,7 +84,7 @@ private slots:
         in.volts = 2.0;
         in.amps = 0.02;
         in.showStandard = true;
-        const LedResult result = CalcLedResistor(in, seedCatalogue());
+        const Outcome result = SolveLedResistor(in, seedCatalogue());
         QCOMPARE(result.written.size(), 3);
         QCOMPARE(result.written[1].text, QStringLiteral("510 Ohms"));
         QCOMPARE(result.written[2].text, QStringLiteral("1/2 Watt"));

@@ -125,12 +125,12 @@ private slots:
         in.volts = optionalNumber(volts);
         in.amps = optionalNumber(amps);
         in.showStandard = standard;
-        const LedResult result = CalcLedResistor(in, seedCatalogue());
-        QCOMPARE(result.message, message);
+        const Outcome result = SolveLedResistor(in, seedCatalogue());
+        QCOMPARE(result.message(), message);
         QCOMPARE(written(result.written), fields);
         if (!message.isEmpty())
-            QCOMPARE(result.focusField, QString(selected ? "txtSupplyVoltage" : "cboLED"));
-        QCOMPARE(result.calculated, !fields.isEmpty());
+            QCOMPARE(result.focusField(), QString(selected ? "txtSupplyVoltage" : "cboLED"));
+        QCOMPARE(!result.numbers.isEmpty(), !fields.isEmpty());
         QCOMPARE(result.stopped, message.isEmpty() && fields.isEmpty());
     }
 

@@ -56,12 +56,12 @@ FieldValues calculatorFields()
     ohms.voltageGiven = ohms.resistanceGiven = true;
     ohms.voltage = 5.5;
     ohms.resistance = 470;
-    fields += SolveOhmsLaw(ohms).written;
+    fields += SolveOhmsLaw(ohms, DbCatalogue()).written;
     OhmsLawInput watts;
     watts.powerGiven = watts.currentGiven = true;
     watts.power = 1234.5;
     watts.current = 0.012;
-    fields += SolveOhmsLaw(watts).written;
+    fields += SolveOhmsLaw(watts, DbCatalogue()).written;
 
     fields += LedResultFields((20 - 1.35) / 0.1, 0.1 * 18.65 * 1.3, false, DbCatalogue());
     fields += LedResultFields(1543.21, 0.0265, false, DbCatalogue());
@@ -76,18 +76,14 @@ FieldValues calculatorFields()
     power.voltageDivisor = 1;
     power.diodeMultiplier = 2;
     power.currentDivisor = 2;
-    fields += CalcPowerSupply(power).written;
+    fields += SolvePowerSupply(power, DbCatalogue()).written;
     fields.push_back({QStringLiteral("txtSupplyCurrent_1"), LoadMilliampsText(NumberText(1.2345))});
 
-    RegulatorValues regulator;
-    regulator.R1 = 240;
-    regulator.R2 = 6845.5;
-    regulator.C1 = 0.1;
-    regulator.C2 = 1;
+    QMap<QString, double> regulator = {{"R1", 240}, {"R2", 6845.5}, {"C1", 0.1}, {"C2", 1}};
     fields += RegulatorValueFields(regulator, false, DbCatalogue());
-    regulator.R2 = 4250;
-    regulator.C1 = 0.45;
-    regulator.C2 = 1520;
+    regulator[QStringLiteral("R2")] = 4250;
+    regulator[QStringLiteral("C1")] = 0.45;
+    regulator[QStringLiteral("C2")] = 1520;
     fields += RegulatorValueFields(regulator, true, DbCatalogue());
     fields.push_back({QStringLiteral("txtSupplyVoltage"), NormalizedVoltageEntry(NumberText(-12.75))});
     return fields;

@@ -31,7 +31,7 @@ OhmsLawInput given(const QString &fields)
     return in;
 }
 
-QString written(const OhmsLawResult &result)
+QString written(const Outcome &result)
 {
     QStringList out;
     for (const FieldValue &f : result.written)
@@ -82,8 +82,8 @@ private slots:
         QFETCH(QString, inputs);
         QFETCH(QString, fields);
         QFETCH(QString, message);
-        const OhmsLawResult result = SolveOhmsLaw(given(inputs));
-        QCOMPARE(result.message, message);
+        const Outcome result = SolveOhmsLaw(given(inputs), MemoryCatalogue());
+        QCOMPARE(result.message(), message);
         QCOMPARE(written(result), fields);
         // A calculation that ends early says so (the capacitance is its last field).
         QCOMPARE(result.stopped, message.isEmpty() && !fields.contains(QLatin1String("txtCapacitance")));

@@ -78,8 +78,8 @@ private slots:
         QFETCH(QString, factors);
         QFETCH(QString, results);
         QFETCH(QString, message);
-        const PowerSupplyResult result = CalcPowerSupply(input(vac, iload, factors));
-        QCOMPARE(result.message, message);
+        const Outcome result = SolvePowerSupply(input(vac, iload, factors), MemoryCatalogue());
+        QCOMPARE(result.message(), message);
         QCOMPARE(texts(result.written), results);
         QCOMPARE(result.stopped, message.isEmpty() && results.isEmpty());
         if (!results.isEmpty()) {

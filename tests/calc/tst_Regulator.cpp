@@ -142,20 +142,16 @@ private slots:
         QFETCH(QString, output);
         QFETCH(QString, messages);
         QFETCH(QString, fields);
-        const RegulatorResult result = SolveRegulator(input(model, supply, output));
-        QString shown;
-        if (result.stop == RegulatorResult::Stop::None) {
-            QStringList warnings;
-            for (const QString &w : {result.outputWarning, result.supplyWarning})
-                if (!w.isEmpty())
-                    warnings << w;
-            shown = warnings.join(QLatin1String(" | "));
-        } else if (result.stop != RegulatorResult::Stop::Quiet) {
-            shown = result.message + QLatin1String(" @") + result.focusField;
+        const Outcome result = SolveRegulator(input(model, supply, output), DbCatalogue());
+        // Solved: the warnings, each emptying the entry it focuses. Refused: the message and its field.
+        const bool solved = !result.numbers.isEmpty();
+        QStringList shown;
+        for (const Notice &notice : result.messages) {
+            QCOMPARE(notice.clearField, solved);
+            shown << (solved ? notice.text : notice.text + QLatin1String(" @") + notice.focusField);
         }
-        QCOMPARE(shown, messages);
-        const QString written = result.stop == RegulatorResult::Stop::None
-                                    ? joined(result.written + RegulatorValueFields(result.values, false, DbCatalogue())) : QString();
+        QCOMPARE(shown.join(QLatin1String(" | ")), messages);
+        const QString written = solved ? joined(result.written + RegulatorValueFields(result.numbers, false, DbCatalogue())) : QString();
         QCOMPARE(written, fields);
     }
 
@@ -184,17 +180,13 @@ private slots:
         ldo.row = DbCatalogue().regulator(17).value();
         QCOMPARE(ldo.row->Model.toString(), QStringLiteral("AMS1117-3.3"));
         ldo.supplyText = QStringLiteral("5");
-        const RegulatorResult fromFive = SolveRegulator(ldo);
-        QCOMPARE(int(fromFive.stop), int(RegulatorResult::Stop::None));
-        QCOMPARE(fromFive.supplyWarning, QString());
-        QCOMPARE(joined(fromFive.written + RegulatorValueFields(fromFive.values, true, DbCatalogue())),
+        const Outcome fromFive = SolveRegulator(ldo, DbCatalogue());
+        QVERIFY(!fromFive.numbers.isEmpty());
+        QVERIFY(!fromFive.hasMessage());
+        QCOMPARE(joined(fromFive.written + RegulatorValueFields(fromFive.numbers, true, DbCatalogue())),
                  QStringLiteral("txtVinRange=4.6 to 15.0 Volts DC; txtR1=Not Used; txtR2=Not Used; txtC1=0.1 MFD; txtC2=22 MFD"));
 
-        RegulatorValues adjusted;
-        adjusted.R1 = 240;
-        adjusted.R2 = 700.8;
-        adjusted.C1 = 0.1;
-        adjusted.C2 = 1.0;
+        const QMap<QString, double> adjusted = {{"R1", 240}, {"R2", 700.8}, {"C1", 0.1}, {"C2", 1.0}};
         QCOMPARE(joined(RegulatorValueFields(adjusted, true, DbCatalogue())), QStringLiteral("txtR1=240 Ohms; txtR2=680 Ohms; txtC1=0.1 MFD; txtC2=1.0 MFD"));
         // Before any calculation: nothing near 0 in the catalogue, so the value itself.
         QCOMPARE(joined(RegulatorValueFields({}, true, DbCatalogue())), QStringLiteral("txtR1=Not Used; txtR2=Not Used; txtC1=0 pF; txtC2=0 pF"));

@@ -7,7 +7,7 @@
 // and ends with status 2.
 #pragma once
 
-#include "calc/FieldValue.h"
+#include "calc/Outcome.h"
 
 #include <QMap>
 #include <QSet>
@@ -77,6 +77,12 @@ void printFields(const FieldValues &fields, QTextStream &out);
 int printResults(const FieldValues &fields, Streams io);
 // Writes a message as the window would show it; returns 1.
 int printMessage(const QString &message, QTextStream &err);
+// Prints an outcome as its window shows it: every message to the error stream;
+// a refusal ends there with status 1. Otherwise the entries a warning empties,
+// then the written fields and `more` (texts the window adds from the
+// numbers), with status 1 after a warning. A quiet stop prints the fields
+// written before it and its reason, with status 2.
+int printOutcome(const Outcome &outcome, Streams io, const FieldValues &more = {});
 // Writes the reason of a failed run as one line; returns 2.
 int printFailure(const QString &reason, QTextStream &err);
 

@@ -117,6 +117,26 @@ int printResults(const FieldValues &fields, Streams io)
     return Done;
 }
 
+int printOutcome(const Outcome &outcome, Streams io, const FieldValues &more)
+{
+    int status = Done;
+    FieldValues emptied;
+    for (const Notice &notice : outcome.messages) {
+        status = printMessage(notice.text, io.err);
+        if (notice.clearField)
+            emptied.push_back({notice.focusField, QString()});
+    }
+    if (outcome.stopped) {
+        printFields(emptied + outcome.written, io.out);
+        return printFailure(stoppedReason(!outcome.written.isEmpty()), io.err);
+    }
+    if (status != Done && outcome.written.isEmpty())
+        return status;
+    printFields(emptied, io.out);
+    const int shown = printResults(outcome.written + more, io);
+    return shown != Done ? shown : status;
+}
+
 int printMessage(const QString &message, QTextStream &err)
 {
     err << message << '\n';

@@ -39,14 +39,7 @@ int ledCommand(const QStringList &list, Streams io)
     in.volts = row.volts;
     in.amps = row.amps;
     in.showStandard = args.flag(QStringLiteral("standard"));
-    const LedResult result = CalcLedResistor(in, DbCatalogue());
-    if (!result.message.isEmpty())
-        return printMessage(result.message, io.err);
-    if (result.stopped) {
-        printFields(result.written, io.out);
-        return printFailure(stoppedReason(!result.written.isEmpty()), io.err);
-    }
-    return printResults(result.written, io);
+    return printOutcome(SolveLedResistor(in, DbCatalogue()), io);
 }
 
 }  // namespace kv::calc

@@ -22,14 +22,7 @@ int ohmsCommand(const QStringList &list, Streams io)
     in.voltage = entry("voltage", in.voltageGiven);
     in.current = entry("current", in.currentGiven);
     in.power = entry("power", in.powerGiven);
-    const OhmsLawResult result = SolveOhmsLaw(in);
-    if (!result.message.isEmpty())
-        return printMessage(result.message, io.err);
-    if (result.stopped) {
-        printFields(result.written, io.out);
-        return printFailure(stoppedReason(!result.written.isEmpty()), io.err);
-    }
-    return printResults(result.written, io);
+    return printOutcome(SolveOhmsLaw(in, DbCatalogue()), io);
 }
 
 }  // namespace kv::calc

@@ -38,14 +38,7 @@ int powerCommand(const QStringList &list, Streams io)
     // Read as the window reads txtSupplyVoltage and txtSupplyCurrent(0).
     in.vac = ReadNumber(args.option(QStringLiteral("vac")));
     in.iload = ReadNumber(args.option(QStringLiteral("amps")));
-    const PowerSupplyResult result = CalcPowerSupply(in);
-    if (!result.message.isEmpty())
-        return printMessage(result.message, io.err);
-    if (result.stopped) {
-        printFields(result.written, io.out);
-        return printFailure(stoppedReason(!result.written.isEmpty()), io.err);
-    }
-    return printResults(result.written, io);
+    return printOutcome(SolvePowerSupply(in, DbCatalogue()), io);
 }
 
 }  // namespace kv::calc

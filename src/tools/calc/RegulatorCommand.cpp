@@ -33,25 +33,12 @@ int regulatorCommand(const QStringList &list, Streams io)
     in.supplyText = NormalizedVoltageEntry(args.option(QStringLiteral("supply")));
     in.outputText = NormalizedVoltageEntry(args.option(QStringLiteral("vout")));
 
-    const RegulatorResult result = SolveRegulator(in);
-    if (result.stop == RegulatorResult::Stop::Quiet)
+    const Outcome outcome = SolveRegulator(in, DbCatalogue());
+    if (outcome.stopped)
         return printFailure(QStringLiteral("no result for these entries with this model"), io.err);
-    if (result.stop != RegulatorResult::Stop::None)
-        return printMessage(result.message, io.err);
-
-    FieldValues emptied;
-    int status = Done;
-    if (!result.outputWarning.isEmpty()) {
-        status = printMessage(result.outputWarning, io.err);
-        emptied.push_back({QStringLiteral("txtMaxVOut"), QString()});
-    }
-    if (!result.supplyWarning.isEmpty()) {
-        status = printMessage(result.supplyWarning, io.err);
-        emptied.push_back({QStringLiteral("txtSupplyVoltage"), QString()});
-    }
-    printFields(emptied, io.out);
-    const int shown = printResults(result.written + RegulatorValueFields(result.values, args.flag(QStringLiteral("standard")), DbCatalogue()), io);
-    return shown != Done ? shown : status;
+    if (outcome.numbers.isEmpty())
+        return printOutcome(outcome, io);
+    return printOutcome(outcome, io, RegulatorValueFields(outcome.numbers, args.flag(QStringLiteral("standard")), DbCatalogue()));
 }
 
 }  // namespace kv::calc
