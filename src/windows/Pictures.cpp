@@ -4,8 +4,10 @@
 #include "core/ProgramValues.h"
 #include "platform/Files.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 namespace kv {
@@ -24,6 +26,68 @@ QString PictureFile(const QString &fileName)
     return {};
 }
 
+namespace {
+
+// The SVG fitted into `box`, keeping its proportions, at the screen's pixel ratio.
+QPixmap renderSvg(QSvgRenderer &renderer, QSize box, qreal scale)
+{
+    QSizeF natural = renderer.defaultSize();
+    natural.scale(box, Qt::KeepAspectRatio);
+    QPixmap picture((natural * scale).toSize());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    return picture;
+}
+
+QSize boxOf(const QLabel *image)
+{
+    return image->size().isValid() && !image->size().isEmpty() ? image->size() : image->sizeHint();
+}
+
+void showPixmap(QLabel *image, QPixmap picture, qreal scale)
+{
+    picture.setDevicePixelRatio(scale);
+    image->setScaledContents(false);
+    image->setAlignment(Qt::AlignCenter);
+    image->setPixmap(picture);
+    image->show();
+}
+
+}  // namespace
+
+QByteArray SchematicSvg(const QString &resource, const QMap<QString, QString> &values)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+    QString filled;
+    qsizetype last = 0;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        filled += QStringView(text).mid(last, match.capturedStart() - last);
+        filled += values.value(match.captured(1)).toHtmlEscaped();
+        last = match.capturedEnd();
+    }
+    filled += QStringView(text).mid(last);
+    return filled.toUtf8();
+}
+
+void ShowSchematic(QLabel *image, const QString &resource, const QMap<QString, QString> &values)
+{
+    IgnoringErrors([&] {
+        QSvgRenderer renderer(SchematicSvg(resource, values));
+        if (!renderer.isValid()) {
+            image->clear();
+            return;
+        }
+        const qreal scale = image->devicePixelRatioF();
+        showPixmap(image, renderSvg(renderer, boxOf(image), scale), scale);
+    });
+}
+
 bool ShowPicture(QLabel *image, const QVariant &fileName)
 {
     bool shown = false;
@@ -35,26 +99,17 @@ bool ShowPicture(QLabel *image, const QVariant &fileName)
             return;
         }
         // The box is the place the window gives the picture; the picture keeps its proportions.
-        const QSize box = image->size().isValid() && !image->size().isEmpty() ? image->size() : image->sizeHint();
+        const QSize box = boxOf(image);
         const qreal scale = image->devicePixelRatioF();
         QPixmap picture;
         if (file.endsWith(QLatin1String(".SVG"), Qt::CaseInsensitive)) {
             QSvgRenderer renderer(file);
-            QSizeF natural = renderer.defaultSize();
-            natural.scale(box, Qt::KeepAspectRatio);
-            picture = QPixmap((natural * scale).toSize());
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            renderer.render(&painter);
+            picture = renderSvg(renderer, box, scale);
         } else {
             picture.load(file);
             picture = picture.scaled(box * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
-        picture.setDevicePixelRatio(scale);
-        image->setScaledContents(false);
-        image->setAlignment(Qt::AlignCenter);
-        image->setPixmap(picture);
-        image->show();
+        showPixmap(image, picture, scale);
         shown = true;
     });
     return shown;

@@ -1,6 +1,8 @@
 // Component pictures beside the program, fitted into their place on a window.
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QVariant>
 
 class QLabel;
@@ -14,5 +16,13 @@ bool ShowPicture(QLabel *image, const QVariant &fileName);
 
 // The picture file of a name, or empty text when there is none.
 QString PictureFile(const QString &fileName);
+
+// A schematic of the program's own (an SVG resource such as
+// ":/schematics/Zener.svg") with values written beside its parts: each
+// "{NAME}" in its text becomes values["NAME"], or nothing when there is no
+// such value. Empty when the resource cannot be read.
+QByteArray SchematicSvg(const QString &resource, const QMap<QString, QString> &values);
+// Shows that schematic in `image`, fitted into the image's box and centred.
+void ShowSchematic(QLabel *image, const QString &resource, const QMap<QString, QString> &values);
 
 }  // namespace kv
