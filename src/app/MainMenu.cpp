@@ -183,7 +183,7 @@ void MainMenu::bringToFront()
 
 void MainMenu::activate()
 {
-    IgnoringErrors([this] {
+    ErrorBoundary(IgnoreError, [this] {
         app().program.MessageTitle = QStringLiteral("Main Menu ");
         rtnStatusMessage(this, QStringLiteral("Select a Function"));
         DefaultCursor();

@@ -6,9 +6,6 @@
 
 namespace kv {
 
-// Runs one step of start-up: an error sets DebugMode and start-up goes on.
-void StartupStep(const std::function<void()> &step);
-
 // Folder, name, title, version and date of the program. `programFile` is the
 // program's own file (the running executable when empty). An error sets DebugMode.
 void SetProgramGlobals(const QString &programFile = {});

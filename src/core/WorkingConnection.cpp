@@ -41,8 +41,8 @@ bool canChooseAnotherDatabase()
     p.MessageText = reason + QLatin1Char('\n') + QStringLiteral("No other database can be chosen, so ") + p.ProgramTitle
                     + QStringLiteral(" ends.");
     rtnWriteLog(p.MessageText);
-    IgnoringErrors([&] { MsgBox(p.MessageText, Msg::Critical, p.MessageTitle); });
-    IgnoringErrors([] { rtnCloseAll(); });
+    ErrorBoundary(IgnoreError, [&] { MsgBox(p.MessageText, Msg::Critical, p.MessageTitle); });
+    ErrorBoundary(IgnoreError, [] { rtnCloseAll(); });
     EndProgram(1);
 }
 
@@ -140,7 +140,7 @@ long rtnOpenConnection()
 
 void LoadDatabaseInfo()
 {
-    IgnoringErrors([] {
+    ErrorBoundary(IgnoreError, [] {
         Recordset rs = app().db.DbConnection->openRecordset(QStringLiteral("INIFile"), CursorType::Static, LockType::ReadOnly);
         rs.moveFirst();
         app().db.DatabaseVersion = rs.field(QStringLiteral("Version")).toString();

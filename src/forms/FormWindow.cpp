@@ -10,6 +10,7 @@
 #include "forms/Help.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Termination.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -78,7 +79,7 @@ void FormWindow::unloadAll()
 {
     const QList<FormWindow *> list = loadedWindows();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        IgnoringErrors([w = *it] { w->unload(); });
+        ErrorBoundary(IgnoreError, [w = *it] { w->unload(); });
 }
 
 void FormWindow::runHandler(const char *procedure, const std::function<void()> &handler)
@@ -91,7 +92,9 @@ void FormWindow::runHandler(const char *procedure, const std::function<void()> &
     if (!m_messageTitle.isEmpty())
         p.MessageTitle = m_messageTitle;
     ++handlerDepth;
-    EventBoundary(objectName() + QLatin1Char(':') + QLatin1String(procedure), handler);
+    // Nothing leaves an event handler, not even the program's own ending.
+    const QString label = objectName() + QLatin1Char(':') + QLatin1String(procedure);
+    EndingStopsHere([&] { Guarded(label, handler); });
     --handlerDepth;
     if (handlerDepth > 0)
         p.MessageTitle = outerTitle;
@@ -157,13 +160,13 @@ bool FormWindow::eventFilter(QObject *watched, QEvent *event)
     if (!field || !m_wiring.contains(field))
         return QMainWindow::eventFilter(watched, event);
     bool swallow = false;
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         switch (event->type()) {
         case QEvent::FocusIn:
             // Selecting on focus must come after the control's own handling.
             QMetaObject::invokeMethod(this, [this, f = QPointer<QWidget>(field)] {
                 if (f && f->hasFocus())
-                    IgnoringErrors([&] { gotFocus(f); });
+                    ErrorBoundary(IgnoreError, [&] { gotFocus(f); });
             }, Qt::QueuedConnection);
             break;
         case QEvent::FocusOut: {
@@ -236,7 +239,7 @@ void FormWindow::showHelp(QWidget *focused)
 
 void FormWindow::returnToMainMenu()
 {
-    IgnoringErrors([this] {
+    ErrorBoundary(IgnoreError, [this] {
         if (app().hooks.showMainWindow)
             app().hooks.showMainWindow();
         DefaultCursor();

@@ -27,7 +27,7 @@ QString PictureFile(const QString &fileName)
 bool ShowPicture(QLabel *image, const QVariant &fileName)
 {
     bool shown = false;
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         const QString file = fileName.isNull() ? QString() : PictureFile(fileName.toString());
         if (file.isEmpty()) {
             image->clear();
