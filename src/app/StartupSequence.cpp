@@ -30,6 +30,14 @@ QString instanceKey()
     return InstanceKey(app().program.ProgramFolder, app().program.ProgramName);
 }
 
+// What core asks of the program at start-up and at its ending.
+class ProgramStartupServices : public StartupServices
+{
+public:
+    void testDuplicateInstance() override { TestDuplicateInstance(); }
+    void unloadAllForms() override { FormWindow::unloadAll(); }
+};
+
 }  // namespace
 
 void RegisterWindows()
@@ -38,8 +46,8 @@ void RegisterWindows()
     MainMenu::registerCalculator(1, [] { return new frmPower; });
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     MainMenu::registerCalculator(3, [] { return new frmRegulator; });
-    app().hooks.unloadAllForms = [] { FormWindow::unloadAll(); };
-    app().hooks.testDuplicateInstance = [] { TestDuplicateInstance(); };
+    static ProgramStartupServices services;
+    app().installed.startup = &services;
 }
 
 void TestDuplicateInstance()

@@ -25,8 +25,8 @@ const QString Label = QStringLiteral("OpenControlDatabase");
 // the next step run; a provider failure first looks for a running instance.
 void controlStepError(const AppError &error)
 {
-    if (error.number() == err::ProviderFailure && app().hooks.testDuplicateInstance)
-        app().hooks.testDuplicateInstance();
+    if (error.number() == err::ProviderFailure && app().installed.startup)
+        app().installed.startup->testDuplicateInstance();
     StandardErrorHandler(Label, error, {err::InvalidUseOfNull, err::ObjectNotSet, err::ObjectInvalid});
 }
 

@@ -105,8 +105,8 @@ void rtnCloseConnection()
 void rtnUnloadAllForms()
 {
     ErrorBoundary(IgnoreError, [] {
-        if (app().hooks.unloadAllForms) {
-            app().hooks.unloadAllForms();
+        if (StartupServices *services = app().installed.startup) {
+            services->unloadAllForms();
             return;
         }
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

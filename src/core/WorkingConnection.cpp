@@ -3,6 +3,7 @@
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
+#include "core/MainWindow.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "core/Settings.h"
@@ -24,13 +25,14 @@ namespace {
 // Shows the database window, when there is one.
 void showDatabaseWindow()
 {
-    if (app().hooks.showDatabaseWindow)
-        app().hooks.showDatabaseWindow();
+    if (DatabaseChooser *chooser = app().installed.databaseChooser)
+        chooser->choose();
 }
 
 bool canChooseAnotherDatabase()
 {
-    return bool(app().hooks.showDatabaseWindow);
+    const DatabaseChooser *chooser = app().installed.databaseChooser;
+    return chooser && chooser->canChoose();
 }
 
 // Without a database window nobody can choose another database: asking again
@@ -80,8 +82,8 @@ void openWorkingConnection()
     LoadDatabaseInfo();
     app().databaseLabels.kind = QStringLiteral("Server Database Location:");
     app().databaseLabels.location = db.DatabasePath.toUpper();
-    if (app().hooks.databaseLabelsChanged)
-        app().hooks.databaseLabelsChanged();
+    if (MainWindowControl *mainWindow = app().installed.mainWindow)
+        mainWindow->showDatabaseLabels();
 }
 
 }  // namespace
@@ -116,8 +118,8 @@ int rtnOpenNetworkDatabase()
             showDatabaseWindow();
         }
         SaveINIValues();
-        if (p.ProgramFolder.toUpper() != db.DatabasePath.toUpper() && app().hooks.testDatabaseStatus)
-            app().hooks.testDatabaseStatus();
+        if (p.ProgramFolder.toUpper() != db.DatabasePath.toUpper() && app().installed.databaseStatusTest)
+            app().installed.databaseStatusTest->testDatabaseStatus();
     });
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "forms/FormWindow.h"
 
 #include "core/ErrorHandler.h"
+#include "core/MainWindow.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldHelpers.h"
 #include "forms/Controls.h"
@@ -240,8 +241,8 @@ void FormWindow::showHelp(QWidget *focused)
 void FormWindow::returnToMainMenu()
 {
     ErrorBoundary(IgnoreError, [this] {
-        if (app().hooks.showMainWindow)
-            app().hooks.showMainWindow();
+        if (MainWindowControl *mainWindow = app().installed.mainWindow)
+            mainWindow->showMainWindow();
         DefaultCursor();
         unload();
     });
@@ -299,8 +300,8 @@ void FormWindow::endCalculatorLoad(const QList<QLineEdit *> &resultFields)
     for (QLineEdit *result : resultFields)
         SetResultField(result);
     DefaultCursor();
-    if (app().hooks.hideMainWindow)
-        app().hooks.hideMainWindow();
+    if (MainWindowControl *mainWindow = app().installed.mainWindow)
+        mainWindow->hideMainWindow();
 }
 
 }  // namespace kv
