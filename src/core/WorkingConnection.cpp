@@ -98,12 +98,9 @@ int rtnOpenNetworkDatabase()
             if (db.DatabasePath.isEmpty())
                 askForDatabase();
             if (!canChooseAnotherDatabase()) {
-                try {
-                    openWorkingConnection();
-                    break;
-                } catch (const std::exception &) {
-                    endWithoutDatabase(QStringLiteral("The database could not be opened: ") + currentError().description());
-                }
+                ErrorBoundary([](const AppError &error) { endWithoutDatabase(QStringLiteral("The database could not be opened: ") + error.description()); },
+                              [] { openWorkingConnection(); });
+                break;
             }
             const long r = rtnOpenConnection();
             if (r == 0)
@@ -126,18 +123,18 @@ int rtnOpenNetworkDatabase()
 
 long rtnOpenConnection()
 {
-    ProgramValues &p = app().program;
-    try {
-        openWorkingConnection();
-        return 0;
-    } catch (const std::exception &) {
-        const AppError error = currentError();
-        p.MessageText = error.description() + QLatin1Char('\n') + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
-        p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
-        if (p.MsgResponse == Msg::AnswerCancel)
-            TerminatedByUser(2);
-        return error.number();
-    }
+    long result = 0;
+    ErrorBoundary(
+        [&](const AppError &error) {
+            ProgramValues &p = app().program;
+            p.MessageText = error.description() + QLatin1Char('\n') + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
+            p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
+            if (p.MsgResponse == Msg::AnswerCancel)
+                TerminatedByUser(2);
+            result = error.number();
+        },
+        [] { openWorkingConnection(); });
+    return result;
 }
 
 void LoadDatabaseInfo()
