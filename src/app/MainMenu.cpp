@@ -39,6 +39,8 @@ QMap<int, std::function<FormWindow *()>> &calculators()
 // The main menu's page of the help book.
 constexpr int MainMenuHelpTopic = 1000;
 
+MenuLoadSteps *loadSteps = nullptr;
+
 const char *const ButtonPictures[] = {"led", "power", "ohms", "regulator", "transistor", "timer555", "zener", "capacitor"};
 
 }  // namespace
@@ -46,6 +48,11 @@ const char *const ButtonPictures[] = {"led", "power", "ohms", "regulator", "tran
 void MainMenu::registerCalculator(int number, std::function<FormWindow *()> open)
 {
     calculators().insert(number, std::move(open));
+}
+
+void MainMenu::setLoadSteps(MenuLoadSteps *steps)
+{
+    loadSteps = steps;
 }
 
 MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::MainMenu>())
@@ -99,29 +106,26 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         ui->lblDescription_9->setText(QStringLiteral("Exit ") + p.ProgramTitle);
         ui->lblDescription_9->setVisible(true);
         ui->cmdExit->setToolTip(ui->lblDescription_9->text());
-        if (app().hooks.autoUpdateStartup)
-            p.MsgResponse = short(app().hooks.autoUpdateStartup());
+        if (loadSteps)
+            p.MsgResponse = short(loadSteps->autoUpdateStartup());
         ui->mnuReleaseContents->setVisible(FileExists(p.ProgramFolder, QStringLiteral("RELEASE.PDF")));
         ui->mnuDocument->setVisible(FileExists(p.ProgramFolder, p.ProgramName + QStringLiteral(".PDF")));
         ClearFormFields(this, 0);
         EnableDisableFormFields(this, false, 0, false);
         DefaultCursor();
         app().log.ErrorLogCopy = errorLogCopyPath();
-        if (app().hooks.troubleReportOffer)
-            p.MsgResponse = short(app().hooks.troubleReportOffer());
+        if (loadSteps)
+            p.MsgResponse = short(loadSteps->troubleReportOffer());
         rtnStatusMessage(this, QString(""));
     });
     showDatabaseLabels();
-    app().hooks.databaseLabelsChanged = [this] { showDatabaseLabels(); };
-    app().hooks.showMainWindow = [this] { bringToFront(); };
-    app().hooks.hideMainWindow = [this] { hide(); };
+    app().installed.mainWindow = this;
 }
 
 MainMenu::~MainMenu()
 {
-    app().hooks.databaseLabelsChanged = nullptr;
-    app().hooks.showMainWindow = nullptr;
-    app().hooks.hideMainWindow = nullptr;
+    if (app().installed.mainWindow == this)
+        app().installed.mainWindow = nullptr;
 }
 
 void MainMenu::LoadButtons(const QString &formName)
@@ -181,9 +185,19 @@ void MainMenu::bringToFront()
     activateWindow();
 }
 
+void MainMenu::showMainWindow()
+{
+    bringToFront();
+}
+
+void MainMenu::hideMainWindow()
+{
+    hide();
+}
+
 void MainMenu::activate()
 {
-    IgnoringErrors([this] {
+    ErrorBoundary(IgnoreError, [this] {
         app().program.MessageTitle = QStringLiteral("Main Menu ");
         rtnStatusMessage(this, QStringLiteral("Select a Function"));
         DefaultCursor();

@@ -2,6 +2,7 @@
 // the Buttons table.
 #pragma once
 
+#include "core/MainWindow.h"
 #include "forms/FormWindow.h"
 
 #include <functional>
@@ -13,7 +14,19 @@ class MainMenu;
 
 namespace kv {
 
-class MainMenu : public FormWindow
+// The main menu's load steps that the support windows provide: the automatic
+// update check and the offer of a trouble report. Each answers its status value,
+// which the main menu keeps in MsgResponse.
+class MenuLoadSteps
+{
+public:
+    virtual ~MenuLoadSteps() = default;
+
+    virtual int autoUpdateStartup() = 0;
+    virtual int troubleReportOffer() = 0;
+};
+
+class MainMenu : public FormWindow, public MainWindowControl
 {
     Q_OBJECT
 
@@ -33,8 +46,16 @@ public:
     // selection is not available.
     static void registerCalculator(int number, std::function<FormWindow *()> open);
 
+    // The load steps of the support windows; none until the program sets them.
+    static void setLoadSteps(MenuLoadSteps *steps);
+
     // Shows the program's main window in front (restored when minimised).
     void bringToFront();
+
+    // The main window as the layers below see it; installed while loaded.
+    void showMainWindow() override;
+    void hideMainWindow() override;
+    void showDatabaseLabels() override;
 
 protected:
     bool event(QEvent *event) override;
@@ -44,7 +65,6 @@ protected:
 private:
     void activate();
     void openDocument(const QString &file);
-    void showDatabaseLabels();
 
     std::unique_ptr<Ui::MainMenu> ui;
 };

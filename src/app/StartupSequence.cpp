@@ -7,6 +7,7 @@
 #include "windows/frmPower.h"
 #include "windows/frmRegulator.h"
 #include "core/ControlDatabase.h"
+#include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
 #include "core/ProgramValues.h"
 #include "app/SplashScreen.h"
@@ -29,6 +30,14 @@ QString instanceKey()
     return InstanceKey(app().program.ProgramFolder, app().program.ProgramName);
 }
 
+// What core asks of the program at start-up and at its ending.
+class ProgramStartupServices : public StartupServices
+{
+public:
+    void testDuplicateInstance() override { TestDuplicateInstance(); }
+    void unloadAllForms() override { FormWindow::unloadAll(); }
+};
+
 }  // namespace
 
 void RegisterWindows()
@@ -37,8 +46,8 @@ void RegisterWindows()
     MainMenu::registerCalculator(1, [] { return new frmPower; });
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     MainMenu::registerCalculator(3, [] { return new frmRegulator; });
-    app().hooks.unloadAllForms = [] { FormWindow::unloadAll(); };
-    app().hooks.testDuplicateInstance = [] { TestDuplicateInstance(); };
+    static ProgramStartupServices services;
+    app().installed.startup = &services;
 }
 
 void TestDuplicateInstance()
@@ -71,31 +80,31 @@ void Main()
     ProgramValues &p = app().program;
     p.MessageTitle = QStringLiteral("Program initialization");
     SetProgramGlobals();
-    StartupStep([] {
+    ErrorBoundary(EnterDebugMode, [] {
         TestDuplicateInstance();
         ListenForOtherStarts(instanceKey(), [] { ActivateRunningCopy(); });
     });
-    StartupStep([] { rtnSetHelpFile(); });
+    ErrorBoundary(EnterDebugMode, [] { rtnSetHelpFile(); });
     if (p.DebugMode)
         EndProgram(1);
     RegisterWindows();
     BusyCursor();
     QPointer<SplashScreen> splash;
-    StartupStep([&] {
+    ErrorBoundary(EnterDebugMode, [&] {
         splash = new SplashScreen;
         splash->setSubTitle(p.ProgramTitle + QLatin1Char(' '));
         splash->showPainted();
     });
-    StartupStep([&] {
+    ErrorBoundary(EnterDebugMode, [&] {
         p.LockedBackColor = QColor(0xC1, 0xD8, 0xE6);
         p.NormalBackColor = QColor(0xFF, 0xFF, 0xFF);
         p.HighlightBackColor = QColor(0xFF, 0xFF, 0xC0);
     });
-    StartupStep([&] { p.DefaultDbPassword = ConfiguredDbPassword(); });
-    StartupStep([&] { p.ConfigFileName = ChooseConfigFileName(p.ProgramFolder, p.ProgramName); });
-    StartupStep([] { OpenControlDatabase(); });
-    StartupStep([&] { p.MsgResponse = short(rtnOpenNetworkDatabase()); });
-    StartupStep([] {
+    ErrorBoundary(EnterDebugMode, [&] { p.DefaultDbPassword = ConfiguredDbPassword(); });
+    ErrorBoundary(EnterDebugMode, [&] { p.ConfigFileName = ChooseConfigFileName(p.ProgramFolder, p.ProgramName); });
+    ErrorBoundary(EnterDebugMode, [] { OpenControlDatabase(); });
+    ErrorBoundary(EnterDebugMode, [&] { p.MsgResponse = short(rtnOpenNetworkDatabase()); });
+    ErrorBoundary(EnterDebugMode, [] {
         auto *menu = new MainMenu;
         menu->show();
     });

@@ -21,30 +21,13 @@ namespace {
 
 const QString Label = QStringLiteral("OpenControlDatabase");
 
-// One step of OpenControlDatabase under its error handler: the passed errors let
+// The error handler of each step of OpenControlDatabase: the passed errors let
 // the next step run; a provider failure first looks for a running instance.
-void controlStep(const std::function<void()> &step)
+void controlStepError(const AppError &error)
 {
-    try {
-        step();
-    } catch (const std::exception &) {
-        const AppError error = currentError();
-        switch (error.number()) {
-        case err::InvalidUseOfNull:
-        case err::ObjectNotSet:
-        case err::ObjectInvalid:
-            return;
-        case err::ProviderFailure:
-            if (app().hooks.testDuplicateInstance)
-                app().hooks.testDuplicateInstance();
-            break;
-        default:
-            break;
-        }
-        if (app().program.DebugMode)
-            EndProgram(1);
-        rtnFatalError(Label, error);
-    }
+    if (error.number() == err::ProviderFailure && app().installed.startup)
+        app().installed.startup->testDuplicateInstance();
+    StandardErrorHandler(Label, error, {err::InvalidUseOfNull, err::ObjectNotSet, err::ObjectInvalid});
 }
 
 }  // namespace
@@ -79,11 +62,11 @@ int OpenControlDatabase()
     DatabaseState &db = app().db;
     SettingsRecord &s = app().settings;
     QString file;
-    controlStep([] { rtnWriteLog(QStringLiteral("Opening Control Database")); });
-    controlStep([] { LoadINIFileArrays(); });
-    controlStep([&] { p.MessageTitle = p.ProgramTitle + QStringLiteral(" - Initialization"); });
-    controlStep([&] { file = LocalControlFile(); });
-    controlStep([&] {
+    ErrorBoundary(controlStepError, [] { rtnWriteLog(QStringLiteral("Opening Control Database")); });
+    ErrorBoundary(controlStepError, [] { LoadINIFileArrays(); });
+    ErrorBoundary(controlStepError, [&] { p.MessageTitle = p.ProgramTitle + QStringLiteral(" - Initialization"); });
+    ErrorBoundary(controlStepError, [&] { file = LocalControlFile(); });
+    ErrorBoundary(controlStepError, [&] {
         if (!QFileInfo(file).isFile())
             throw AppError(err::ProviderFailure, QStringLiteral("The control database is missing: there is no %1.cfg (nor %1.mdb) in '%2'.")
                                                      .arg(p.ProgramName, p.ProgramFolder));
@@ -96,7 +79,7 @@ int OpenControlDatabase()
         connection->open();
         db.ControlConnection = connection;
     });
-    controlStep([&] {
+    ErrorBoundary(controlStepError, [&] {
         if (db.ControlDatabase)
             db.ControlDatabase->close();
         db.ControlDatabase.reset();
@@ -104,11 +87,11 @@ int OpenControlDatabase()
             file, false, false,
             QStringLiteral(";DATABASE=") + quoteConnectionValue(file) + QStringLiteral(";PWD=") + quoteConnectionValue(p.DefaultDbPassword) + QStringLiteral(";"));
     });
-    controlStep([] { ReadSettingsRecord(); });
-    controlStep([] { ApplySettingsDefaults(); });
-    controlStep([] { SetCompanyInfo(); });
-    controlStep([&] { db.DatabasePath.clear(); });
-    controlStep([&] {
+    ErrorBoundary(controlStepError, [] { ReadSettingsRecord(); });
+    ErrorBoundary(controlStepError, [] { ApplySettingsDefaults(); });
+    ErrorBoundary(controlStepError, [] { SetCompanyInfo(); });
+    ErrorBoundary(controlStepError, [&] { db.DatabasePath.clear(); });
+    ErrorBoundary(controlStepError, [&] {
         if (!s.dbConnect.isEmpty()) {
             db.CurrentConnect = WorkingConnectString(s.dbConnect);
             db.CurrentProvider = s.ProviderIndex;
@@ -117,7 +100,7 @@ int OpenControlDatabase()
             GetDefaultDatabase();
         }
     });
-    controlStep([&] {
+    ErrorBoundary(controlStepError, [&] {
         const QString source = ParseDBConnect(db.CurrentConnect, QStringLiteral("Data Source="));
         if (!source.isEmpty())
             db.DatabasePath = source;
@@ -125,8 +108,8 @@ int OpenControlDatabase()
         if (!database.isEmpty())
             db.DatabasePath = database;
     });
-    controlStep([] { SetSQLGlobals(); });
-    controlStep([&] { rtnWriteLog(QStringLiteral("Product Family: ") + s.ProductFamily); });
+    ErrorBoundary(controlStepError, [] { SetSQLGlobals(); });
+    ErrorBoundary(controlStepError, [&] { rtnWriteLog(QStringLiteral("Product Family: ") + s.ProductFamily); });
     rtnWriteLog(QStringLiteral("Control Database Opened Successfully"));
     return 0;
 }
@@ -388,7 +371,7 @@ bool ValidateMDACVersion()
         const SettingsRecord &s = app().settings;
         // The installed version is that of the library serving the database in use.
         QString installed;
-        IgnoringErrors([&] {
+        ErrorBoundary(IgnoreError, [&] {
             Connection probe;
             probe.setConnectionString(app().db.CurrentConnect);
             probe.setConnectionTimeout(30);

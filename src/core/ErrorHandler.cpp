@@ -16,42 +16,46 @@ AppError currentError()
         return AppError(7, QStringLiteral("Out of memory"));
     } catch (const std::exception &e) {
         return AppError(err::InvalidCall, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return AppError(err::InvalidCall, QStringLiteral("Invalid procedure call or argument"));
     }
+}
+
+bool ErrorBoundary(const ErrorAction &onError, const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const ProgramEnded &) {
+        throw;
+    } catch (...) {
+        onError(currentError());
+        return false;
+    }
+}
+
+void StandardErrorHandler(const QString &label, const AppError &error, std::initializer_list<long> passed)
+{
+    for (long number : passed)
+        if (number == error.number())
+            return;
+    if (app().program.DebugMode)
+        EndProgram(1);
+    rtnFatalError(label, error);
 }
 
 bool Guarded(const QString &label, const std::function<void()> &body, std::initializer_list<long> passed)
 {
-    try {
-        body();
-        return true;
-    } catch (const std::exception &) {
-        const AppError error = currentError();
-        for (long number : passed)
-            if (number == error.number())
-                return false;
-        if (app().program.DebugMode)
-            EndProgram(1);
-        rtnFatalError(label, error);
-    }
+    return ErrorBoundary([&](const AppError &error) { StandardErrorHandler(label, error, passed); }, body);
 }
 
-void EventBoundary(const QString &label, const std::function<void()> &handler)
+void IgnoreError(const AppError &)
 {
-    try {
-        Guarded(label, handler);
-    } catch (const ProgramEnded &) {
-        // The program has ended; the handler has nothing left to do.
-    }
 }
 
-bool IgnoringErrors(const std::function<void()> &body)
+void EnterDebugMode(const AppError &)
 {
-    try {
-        body();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+    app().program.DebugMode = true;
 }
 
 }  // namespace kv

@@ -1,6 +1,6 @@
-// The standard error handler of a procedure: named errors pass, anything else
-// ends the program at once under DebugMode or reports through rtnFatalError with
-// the procedure's label. Nothing escapes it but the program's own ending.
+// The one error boundary of the program: it runs a body, catches every error the
+// body raises and hands it, as an AppError, to what the caller says to do with it.
+// The standard handler of a procedure is its one named variant, Guarded.
 #pragma once
 
 #include "platform/AppError.h"
@@ -11,19 +11,32 @@
 
 namespace kv {
 
-// Runs `body`. Returns true when it completed; false when it stopped on one of
-// the `passed` error numbers (the caller goes on with its next step).
+// What a procedure does with an error: returning lets the caller go on; ending
+// the program never returns.
+using ErrorAction = std::function<void(const AppError &)>;
+
+// Runs `body`. Any error it raises (AppError, another std::exception or an
+// unknown exception, turned into an AppError by currentError()) goes to
+// `onError`. The program's own ending (ProgramEnded) is no error and passes
+// through. Returns true when `body` completed, false after `onError` returned.
+bool ErrorBoundary(const ErrorAction &onError, const std::function<void()> &body);
+
+// The standard handler: the `passed` error numbers return (the caller goes on
+// with its next step); anything else ends the program at once under DebugMode,
+// else goes to rtnFatalError with the procedure's label.
+void StandardErrorHandler(const QString &label, const AppError &error, std::initializer_list<long> passed = {});
+
+// ErrorBoundary with the standard handler. Returns true when `body` completed;
+// false when it stopped on one of the `passed` error numbers.
 bool Guarded(const QString &label, const std::function<void()> &body, std::initializer_list<long> passed = {});
 
-// Runs `body`, ignoring every error (procedures whose failure does not matter).
-// Returns true when it completed.
-bool IgnoringErrors(const std::function<void()> &body);
+// Error actions for ErrorBoundary.
+// Does nothing: procedures whose failure does not matter.
+void IgnoreError(const AppError &error);
+// A step of start-up: an error sets DebugMode and start-up goes on.
+void EnterDebugMode(const AppError &error);
 
-// Turns any exception in flight into an AppError (unknown ones as error 5).
+// Turns the exception in flight into an AppError (unknown ones as error 5).
 AppError currentError();
-
-// Runs a window event handler: nothing leaves it, not even the program's own
-// ending (which, in the program, never returns anyway).
-void EventBoundary(const QString &label, const std::function<void()> &handler);
 
 }  // namespace kv

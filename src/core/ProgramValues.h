@@ -126,22 +126,20 @@ struct FormState
     int MetadataPause = 500;
 };
 
-// Places where later parts of the program join in: the database window and the
-// status test of a network database, the main menu's database labels, and
-// unloading every window. Empty until those parts install them.
-struct Hooks
+class StartupServices;     // core/Startup.h
+class DatabaseChooser;     // core/WorkingConnection.h
+class DatabaseStatusTest;  // core/WorkingConnection.h
+class MainWindowControl;   // core/MainWindow.h
+
+// What the layers above core install for core and the form framework to call,
+// each an interface declared beside its callers. Null until installed; the
+// installer keeps the object alive while it is installed.
+struct InstalledParts
 {
-    std::function<void()> testDuplicateInstance;
-    std::function<void()> showDatabaseWindow;
-    std::function<void()> testDatabaseStatus;
-    std::function<void()> databaseLabelsChanged;
-    std::function<void()> unloadAllForms;
-    // The main menu's start-up steps of the update check and the trouble report.
-    std::function<int()> autoUpdateStartup;
-    std::function<int()> troubleReportOffer;
-    // Shows the main menu again when a calculator returns to it.
-    std::function<void()> showMainWindow;
-    std::function<void()> hideMainWindow;
+    StartupServices *startup = nullptr;
+    DatabaseChooser *databaseChooser = nullptr;
+    DatabaseStatusTest *databaseStatusTest = nullptr;
+    MainWindowControl *mainWindow = nullptr;
 };
 
 struct Globals
@@ -152,7 +150,7 @@ struct Globals
     SettingsRecord settings;
     DatabaseLabels databaseLabels;
     FormState form;
-    Hooks hooks;
+    InstalledParts installed;
 };
 
 Globals &app();

@@ -225,34 +225,34 @@ void rtnFatalError(const QString &label, const AppError &error)
                     + QStringLiteral("Press 'OK' to display the Error Log before terminating, or "
                                      "press 'CANCEL' to terminate the application without viewing the log.");
     int answer = Msg::AnswerCancel;
-    IgnoringErrors([&] { answer = MsgBox(p.MessageText, Msg::OkCancel | Msg::Critical | Msg::DefaultButton2, p.MessageTitle); });
+    ErrorBoundary(IgnoreError, [&] { answer = MsgBox(p.MessageText, Msg::OkCancel | Msg::Critical | Msg::DefaultButton2, p.MessageTitle); });
     p.MsgResponse = answer;
     // From here on every error is ignored.
-    IgnoringErrors([&] { rtnWriteLog(p.MessageText); });
-    IgnoringErrors([] { rtnCloseAll(); });
-    IgnoringErrors([] { rtnCloseConnection(); });
+    ErrorBoundary(IgnoreError, [&] { rtnWriteLog(p.MessageText); });
+    ErrorBoundary(IgnoreError, [] { rtnCloseAll(); });
+    ErrorBoundary(IgnoreError, [] { rtnCloseConnection(); });
     if (answer == Msg::AnswerOk) {
-        IgnoringErrors([&] {
+        ErrorBoundary(IgnoreError, [&] {
             MsgBox(QStringLiteral("Opening Error Log for viewing.\nBe sure to print the log for future reference."),
                    Msg::Information, p.MessageTitle);
             shell().openTextFile(runLogPath());
         });
     }
-    IgnoringErrors([] { rtnUnloadAllForms(); });
+    ErrorBoundary(IgnoreError, [] { rtnUnloadAllForms(); });
     EndProgram(1);
 }
 
 void TerminatedByUser(int mode)
 {
     ProgramValues &p = app().program;
-    IgnoringErrors([] { rtnCloseAll(); });
+    ErrorBoundary(IgnoreError, [] { rtnCloseAll(); });
     DefaultCursor();
     if (mode != 2)
         rtnFatalError(QStringLiteral("TerminatedByUser"),
                       AppError(err::InvalidCall, QStringLiteral("Invalid procedure call or argument")));
     p.MessageText = QStringLiteral("Program") + QStringLiteral(" terminated by user");
     Beep();
-    IgnoringErrors([&] { MsgBox(p.MessageText, Msg::Exclamation, p.MessageTitle); });
+    ErrorBoundary(IgnoreError, [&] { MsgBox(p.MessageText, Msg::Exclamation, p.MessageTitle); });
     EndProgram(0);
 }
 

@@ -4,6 +4,7 @@
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
+#include "core/MainWindow.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "core/Scramble.h"
@@ -336,8 +337,8 @@ void showDatabaseLabels(const QString &kind, const QString &location)
 {
     app().databaseLabels.kind = kind;
     app().databaseLabels.location = location;
-    if (app().hooks.databaseLabelsChanged)
-        app().hooks.databaseLabelsChanged();
+    if (MainWindowControl *mainWindow = app().installed.mainWindow)
+        mainWindow->showDatabaseLabels();
 }
 
 }  // namespace

@@ -17,42 +17,25 @@
 
 namespace kv {
 
-namespace {
-// Runs one step of start-up: an error sets DebugMode and start-up goes on.
-void startupStep(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-        app().program.DebugMode = true;
-    }
-}
-}  // namespace
-
-void StartupStep(const std::function<void()> &step)
-{
-    startupStep(step);
-}
-
 void SetProgramGlobals(const QString &programFile)
 {
     ProgramValues &p = app().program;
     const QString file = programFile.isEmpty() && QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : programFile;
     const QFileInfo info(file);
-    startupStep([&] {
+    ErrorBoundary(EnterDebugMode, [&] {
         if (file.isEmpty())
             throw AppError(err::FileNotFound, QStringLiteral("File not found"));
         p.ProgramFolder = info.absolutePath();
         if (!p.ProgramFolder.endsWith(QLatin1Char('/')))
             p.ProgramFolder += QLatin1Char('/');
     });
-    startupStep([&] { p.ProgramVersion = VersionText(build::VersionMajor, build::VersionMinor, build::VersionRevision); });
-    startupStep([&] { p.ProgramName = info.completeBaseName(); });
-    startupStep([&] {
+    ErrorBoundary(EnterDebugMode, [&] { p.ProgramVersion = VersionText(build::VersionMajor, build::VersionMinor, build::VersionRevision); });
+    ErrorBoundary(EnterDebugMode, [&] { p.ProgramName = info.completeBaseName(); });
+    ErrorBoundary(EnterDebugMode, [&] {
         p.ProgramTitle = QString::fromUtf8(build::ProductTitle);
         p.ApplicationTitle = p.ProgramTitle;
     });
-    startupStep([&] {
+    ErrorBoundary(EnterDebugMode, [&] {
         if (!info.exists())
             throw AppError(err::FileNotFound, QStringLiteral("File not found"));
         p.ProgramDate = FormatDateTime(info.lastModified(), QStringLiteral("MM/DD/YYYY"));
@@ -100,8 +83,8 @@ QString ConfiguredDbPassword()
 
 void rtnCloseAll()
 {
-    IgnoringErrors([] { closeRunLog(); });
-    IgnoringErrors([] {
+    ErrorBoundary(IgnoreError, [] { closeRunLog(); });
+    ErrorBoundary(IgnoreError, [] {
         DatabaseState &db = app().db;
         if (db.ControlDatabase)
             db.ControlDatabase->close();
@@ -111,7 +94,7 @@ void rtnCloseAll()
 
 void rtnCloseConnection()
 {
-    IgnoringErrors([] {
+    ErrorBoundary(IgnoreError, [] {
         DatabaseState &db = app().db;
         if (db.DbConnection)
             db.DbConnection->close();
@@ -121,9 +104,9 @@ void rtnCloseConnection()
 
 void rtnUnloadAllForms()
 {
-    IgnoringErrors([] {
-        if (app().hooks.unloadAllForms) {
-            app().hooks.unloadAllForms();
+    ErrorBoundary(IgnoreError, [] {
+        if (StartupServices *services = app().installed.startup) {
+            services->unloadAllForms();
             return;
         }
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

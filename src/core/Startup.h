@@ -6,8 +6,18 @@
 
 namespace kv {
 
-// Runs one step of start-up: an error sets DebugMode and start-up goes on.
-void StartupStep(const std::function<void()> &step);
+// What start-up and the ending need from the program above core; the program
+// installs it in app().installed.startup.
+class StartupServices
+{
+public:
+    virtual ~StartupServices() = default;
+
+    // Ends this process when an earlier copy of the program is running.
+    virtual void testDuplicateInstance() = 0;
+    // Unloads every window, last loaded first.
+    virtual void unloadAllForms() = 0;
+};
 
 // Folder, name, title, version and date of the program. `programFile` is the
 // program's own file (the running executable when empty). An error sets DebugMode.

@@ -12,7 +12,7 @@ void CheckUpdateFolder(QString &folder)
 {
     if (!folder.isEmpty())
         return;
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         folder = app().program.ProgramFolder + QStringLiteral("Updates/");
         if (!QDir(folder).exists()) {
             rtnWriteLog(QStringLiteral("Creating Update Folder: ") + folder);

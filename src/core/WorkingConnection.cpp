@@ -3,6 +3,7 @@
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
+#include "core/MainWindow.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "core/Settings.h"
@@ -24,13 +25,14 @@ namespace {
 // Shows the database window, when there is one.
 void showDatabaseWindow()
 {
-    if (app().hooks.showDatabaseWindow)
-        app().hooks.showDatabaseWindow();
+    if (DatabaseChooser *chooser = app().installed.databaseChooser)
+        chooser->choose();
 }
 
 bool canChooseAnotherDatabase()
 {
-    return bool(app().hooks.showDatabaseWindow);
+    const DatabaseChooser *chooser = app().installed.databaseChooser;
+    return chooser && chooser->canChoose();
 }
 
 // Without a database window nobody can choose another database: asking again
@@ -41,8 +43,8 @@ bool canChooseAnotherDatabase()
     p.MessageText = reason + QLatin1Char('\n') + QStringLiteral("No other database can be chosen, so ") + p.ProgramTitle
                     + QStringLiteral(" ends.");
     rtnWriteLog(p.MessageText);
-    IgnoringErrors([&] { MsgBox(p.MessageText, Msg::Critical, p.MessageTitle); });
-    IgnoringErrors([] { rtnCloseAll(); });
+    ErrorBoundary(IgnoreError, [&] { MsgBox(p.MessageText, Msg::Critical, p.MessageTitle); });
+    ErrorBoundary(IgnoreError, [] { rtnCloseAll(); });
     EndProgram(1);
 }
 
@@ -80,8 +82,8 @@ void openWorkingConnection()
     LoadDatabaseInfo();
     app().databaseLabels.kind = QStringLiteral("Server Database Location:");
     app().databaseLabels.location = db.DatabasePath.toUpper();
-    if (app().hooks.databaseLabelsChanged)
-        app().hooks.databaseLabelsChanged();
+    if (MainWindowControl *mainWindow = app().installed.mainWindow)
+        mainWindow->showDatabaseLabels();
 }
 
 }  // namespace
@@ -96,12 +98,9 @@ int rtnOpenNetworkDatabase()
             if (db.DatabasePath.isEmpty())
                 askForDatabase();
             if (!canChooseAnotherDatabase()) {
-                try {
-                    openWorkingConnection();
-                    break;
-                } catch (const std::exception &) {
-                    endWithoutDatabase(QStringLiteral("The database could not be opened: ") + currentError().description());
-                }
+                ErrorBoundary([](const AppError &error) { endWithoutDatabase(QStringLiteral("The database could not be opened: ") + error.description()); },
+                              [] { openWorkingConnection(); });
+                break;
             }
             const long r = rtnOpenConnection();
             if (r == 0)
@@ -116,31 +115,31 @@ int rtnOpenNetworkDatabase()
             showDatabaseWindow();
         }
         SaveINIValues();
-        if (p.ProgramFolder.toUpper() != db.DatabasePath.toUpper() && app().hooks.testDatabaseStatus)
-            app().hooks.testDatabaseStatus();
+        if (p.ProgramFolder.toUpper() != db.DatabasePath.toUpper() && app().installed.databaseStatusTest)
+            app().installed.databaseStatusTest->testDatabaseStatus();
     });
     return 0;
 }
 
 long rtnOpenConnection()
 {
-    ProgramValues &p = app().program;
-    try {
-        openWorkingConnection();
-        return 0;
-    } catch (const std::exception &) {
-        const AppError error = currentError();
-        p.MessageText = error.description() + QLatin1Char('\n') + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
-        p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
-        if (p.MsgResponse == Msg::AnswerCancel)
-            TerminatedByUser(2);
-        return error.number();
-    }
+    long result = 0;
+    ErrorBoundary(
+        [&](const AppError &error) {
+            ProgramValues &p = app().program;
+            p.MessageText = error.description() + QLatin1Char('\n') + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
+            p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
+            if (p.MsgResponse == Msg::AnswerCancel)
+                TerminatedByUser(2);
+            result = error.number();
+        },
+        [] { openWorkingConnection(); });
+    return result;
 }
 
 void LoadDatabaseInfo()
 {
-    IgnoringErrors([] {
+    ErrorBoundary(IgnoreError, [] {
         Recordset rs = app().db.DbConnection->openRecordset(QStringLiteral("INIFile"), CursorType::Static, LockType::ReadOnly);
         rs.moveFirst();
         app().db.DatabaseVersion = rs.field(QStringLiteral("Version")).toString();

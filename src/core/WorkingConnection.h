@@ -5,6 +5,29 @@ namespace kv {
 
 class Connection;
 
+// The database window: asks the user for another database. Installed in
+// app().installed.databaseChooser by the windows that provide it.
+class DatabaseChooser
+{
+public:
+    virtual ~DatabaseChooser() = default;
+
+    // Whether the user can be asked for another database now.
+    virtual bool canChoose() const = 0;
+    // Asks for it: a chosen database is left in CurrentConnect and DatabasePath.
+    virtual void choose() = 0;
+};
+
+// The status test of a database outside the program's folder, which may log
+// the program off. Installed in app().installed.databaseStatusTest.
+class DatabaseStatusTest
+{
+public:
+    virtual ~DatabaseStatusTest() = default;
+
+    virtual void testDatabaseStatus() = 0;
+};
+
 // The working connection; error 91 when it is not open.
 Connection &WorkingDatabase();
 

@@ -75,7 +75,7 @@ void rtnStatusMessage(QWidget *window, const QVariant &text)
 {
     if (text.isNull() && text.typeId() != QMetaType::QString)
         return;
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         const QString clean = CleanStatusText(text.toString());
         if (QLabel *panel = statusPanel(window)) {
             panel->setText(clean.isEmpty() ? app().form.DefaultStatusText : clean);

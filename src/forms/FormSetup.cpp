@@ -183,7 +183,7 @@ void connectOnce(QAction *entry, const std::function<void()> &run)
     if (entry->property("kvWired").toBool())
         return;
     entry->setProperty("kvWired", true);
-    QObject::connect(entry, &QAction::triggered, entry, [run] { IgnoringErrors(run); });
+    QObject::connect(entry, &QAction::triggered, entry, [run] { ErrorBoundary(IgnoreError, run); });
 }
 
 void setUpWebMenus(QWidget *window)
@@ -219,27 +219,27 @@ QSize StandardWindowSize(int sizeCode)
 void rtnFormSetup(QWidget *window, int sizeCode)
 {
     BusyCursor();
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         const QSize size = StandardWindowSize(sizeCode);
         if (size.isValid())
             window->resize(size.expandedTo(window->minimumSizeHint()));
     });
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         // The window's own message title, whatever another window set meanwhile.
         const auto *form = qobject_cast<const FormWindow *>(window);
         const QString title = form && !form->messageTitle().isEmpty() ? form->messageTitle() : app().program.MessageTitle;
         window->setWindowTitle(app().program.ProgramTitle + QStringLiteral(" - ") + title);
     });
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         if (app().program.DebugMode)
             window->move(window->x(), 1110 / TwipsPerPixel);
         else
             rtnCenterForm(window);
     });
-    IgnoringErrors([&] { setUpStatusBar(window); });
-    IgnoringErrors([&] { setUpSeparators(window); });
-    IgnoringErrors([&] { setUpHelpMenu(window); });
-    IgnoringErrors([&] { setUpWebMenus(window); });
+    ErrorBoundary(IgnoreError, [&] { setUpStatusBar(window); });
+    ErrorBoundary(IgnoreError, [&] { setUpSeparators(window); });
+    ErrorBoundary(IgnoreError, [&] { setUpHelpMenu(window); });
+    ErrorBoundary(IgnoreError, [&] { setUpWebMenus(window); });
     rtnWriteLog(QStringLiteral("Form Loaded: ") + window->objectName());
 }
 
@@ -313,7 +313,7 @@ void SetToolbars(QWidget *window, int buttonSet, int imageSize)
 
 void EnableDisableToolbars(QWidget *window, bool enabled, int mask, int slot)
 {
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         const bool recordEnabled = app().form.FormMode.at(size_t(slot)) == 4 ? false : enabled;
         const bool browseEnabled = false;  // no window keeps records to browse
         for (const ButtonGroup &group : buttonGroups()) {

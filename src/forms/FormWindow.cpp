@@ -1,6 +1,7 @@
 #include "forms/FormWindow.h"
 
 #include "core/ErrorHandler.h"
+#include "core/MainWindow.h"
 #include "core/ProgramValues.h"
 #include "forms/FieldHelpers.h"
 #include "forms/Controls.h"
@@ -10,6 +11,7 @@
 #include "forms/Help.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Termination.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -78,7 +80,7 @@ void FormWindow::unloadAll()
 {
     const QList<FormWindow *> list = loadedWindows();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        IgnoringErrors([w = *it] { w->unload(); });
+        ErrorBoundary(IgnoreError, [w = *it] { w->unload(); });
 }
 
 void FormWindow::runHandler(const char *procedure, const std::function<void()> &handler)
@@ -91,7 +93,9 @@ void FormWindow::runHandler(const char *procedure, const std::function<void()> &
     if (!m_messageTitle.isEmpty())
         p.MessageTitle = m_messageTitle;
     ++handlerDepth;
-    EventBoundary(objectName() + QLatin1Char(':') + QLatin1String(procedure), handler);
+    // Nothing leaves an event handler, not even the program's own ending.
+    const QString label = objectName() + QLatin1Char(':') + QLatin1String(procedure);
+    EndingStopsHere([&] { Guarded(label, handler); });
     --handlerDepth;
     if (handlerDepth > 0)
         p.MessageTitle = outerTitle;
@@ -157,13 +161,13 @@ bool FormWindow::eventFilter(QObject *watched, QEvent *event)
     if (!field || !m_wiring.contains(field))
         return QMainWindow::eventFilter(watched, event);
     bool swallow = false;
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         switch (event->type()) {
         case QEvent::FocusIn:
             // Selecting on focus must come after the control's own handling.
             QMetaObject::invokeMethod(this, [this, f = QPointer<QWidget>(field)] {
                 if (f && f->hasFocus())
-                    IgnoringErrors([&] { gotFocus(f); });
+                    ErrorBoundary(IgnoreError, [&] { gotFocus(f); });
             }, Qt::QueuedConnection);
             break;
         case QEvent::FocusOut: {
@@ -236,9 +240,9 @@ void FormWindow::showHelp(QWidget *focused)
 
 void FormWindow::returnToMainMenu()
 {
-    IgnoringErrors([this] {
-        if (app().hooks.showMainWindow)
-            app().hooks.showMainWindow();
+    ErrorBoundary(IgnoreError, [this] {
+        if (MainWindowControl *mainWindow = app().installed.mainWindow)
+            mainWindow->showMainWindow();
         DefaultCursor();
         unload();
     });
@@ -319,8 +323,8 @@ void FormWindow::beginCalculatorLoad(const QString &title)
 void FormWindow::endCalculatorLoad(const QList<QLineEdit *> &resultFields)
 {
     endLoad(resultFields);
-    if (app().hooks.hideMainWindow)
-        app().hooks.hideMainWindow();
+    if (MainWindowControl *mainWindow = app().installed.mainWindow)
+        mainWindow->hideMainWindow();
 }
 
 }  // namespace kv

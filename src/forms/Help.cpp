@@ -110,7 +110,7 @@ void rtnHelpTopic(int number)
 
 void rtnShellOpen(const QString &target, QWidget *)
 {
-    IgnoringErrors([&] { shell().openDocument(target); });
+    ErrorBoundary(IgnoreError, [&] { shell().openDocument(target); });
 }
 
 qint64 rtnLaunchProgram(const QString &program, const QString &arguments, int, bool noWait)
@@ -189,7 +189,7 @@ void CompanyLogo(QLabel *image, int alignment)
     }
     if (logo.isEmpty() || !image)
         return;
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         image->hide();
         image->setScaledContents(false);
         const QPixmap picture(logo);

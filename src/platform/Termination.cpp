@@ -57,6 +57,15 @@ void EndProgram(int exitCode)
     std::_Exit(exitCode);
 }
 
+void EndingStopsHere(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const ProgramEnded &) {
+        // The program has ended; the handler has nothing left to do.
+    }
+}
+
 void setTermination(std::function<void(int)> onEnd)
 {
     handler() = std::move(onEnd);

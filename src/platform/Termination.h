@@ -7,8 +7,8 @@
 namespace kv {
 
 // Thrown when a scripted ending returns, so that the caller's code never runs on
-// after the program has "ended". Deliberately not a std::exception: error
-// handlers let it pass.
+// after the program has "ended". Not an error: error boundaries let it pass,
+// and EndingStopsHere ends its way up.
 struct ProgramEnded
 {
     int exitCode;
@@ -29,6 +29,11 @@ bool StartupBenchMode();
 // The main menu has painted: writes "main menu painted" to standard output (the
 // benchmark's proof that the menu was reached) and lets the ending keep status 0.
 void MainMenuPainted();
+
+// Runs `body` where nothing may leave, not even the program's own ending (a
+// window event handler): a scripted ending inside it stops here, as the real
+// ending never returns at all.
+void EndingStopsHere(const std::function<void()> &body);
 
 // Tests install a function that records the ending; EndProgram then throws
 // ProgramEnded. An empty function restores the real ending.

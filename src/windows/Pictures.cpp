@@ -77,7 +77,7 @@ QByteArray SchematicSvg(const QString &resource, const QMap<QString, QString> &v
 
 void ShowSchematic(QLabel *image, const QString &resource, const QMap<QString, QString> &values)
 {
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         QSvgRenderer renderer(SchematicSvg(resource, values));
         if (!renderer.isValid()) {
             image->clear();
@@ -91,7 +91,7 @@ void ShowSchematic(QLabel *image, const QString &resource, const QMap<QString, Q
 bool ShowPicture(QLabel *image, const QVariant &fileName)
 {
     bool shown = false;
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         const QString file = fileName.isNull() ? QString() : PictureFile(fileName.toString());
         if (file.isEmpty()) {
             image->clear();

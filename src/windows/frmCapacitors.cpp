@@ -52,7 +52,7 @@ bool frmCapacitors::ShowStandardCapacitors()
 {
     bool shown = false;
     HideCapacitorRows();
-    IgnoringErrors([&] {
+    ErrorBoundary(IgnoreError, [&] {
         const double specified = SpecifiedValue(ui->txtCalculatedCapacitor->text());
         const QList<StandardRow> rows = FindStandardRows(WorkingDatabase(), StandardPart::Capacitor, specified);
         m_rows.show(rows);
@@ -88,7 +88,7 @@ void frmCapacitors::activated()
 
 void frmCapacitors::returnToMainMenu()
 {
-    IgnoringErrors([this] {
+    ErrorBoundary(IgnoreError, [this] {
         DefaultCursor();
         unload();
     });

@@ -61,7 +61,7 @@ frmLED::frmLED(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::fr
                 showLed();
         });
         // The calculation has no handler of its own: a failure ends it quietly.
-        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { IgnoringErrors([this] { calculate(); }); });
+        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { ErrorBoundary(IgnoreError, [this] { calculate(); }); });
         handle(ui->chkShowStandard, &QCheckBox::toggled, "chkShowStandard_Click", [this] { showResults(); });
         handle(ui->txtLoadResistor, &QLineEdit::textChanged, "txtLoadResistor_Change",
                [this] { ui->cmdShowResistors->setEnabled(!ui->txtLoadResistor->text().isEmpty()); });

@@ -29,7 +29,7 @@ frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::
         wireField(ui->txtPower_0, QStringLiteral("Enter the power in the resistor in watts"));
         wireStandardMenus();
         // The calculation has no handler of its own: a failure ends it quietly.
-        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { IgnoringErrors([this] { calculate(); }); });
+        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { ErrorBoundary(IgnoreError, [this] { calculate(); }); });
         handle(ui->cmdReset, &QPushButton::clicked, "cmdReset_Click", [this] { reset(); });
         reset();
         endCalculatorLoad({ui->txtCurrent_1, ui->txtPower_1, ui->txtCapacitorVoltage, ui->txtCapacitance});
@@ -40,7 +40,7 @@ frmOhms::~frmOhms() = default;
 
 void frmOhms::reset()
 {
-    IgnoringErrors([this] {
+    ErrorBoundary(IgnoreError, [this] {
         for (QLineEdit *field : {ui->txtCapacitance, ui->txtCapacitorVoltage, ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0,
                                  ui->txtCurrent_1, ui->txtPower_0, ui->txtPower_1})
             field->clear();

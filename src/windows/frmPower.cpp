@@ -55,7 +55,7 @@ frmPower::frmPower(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
 
         handle(ui->cboPowerSupply, &QComboBox::currentIndexChanged, "cboPowerSupply_Click", [this] { showArrangement(); });
         // The calculation has no handler of its own: a failure ends it quietly.
-        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { IgnoringErrors([this] { calculate(); }); });
+        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { ErrorBoundary(IgnoreError, [this] { calculate(); }); });
         handle(ui->txtCapMFD, &QLineEdit::textChanged, "txtCapMFD_Change",
                [this] { ui->cmdShowCapacitors->setEnabled(ReadNumber(ui->txtCapMFD->text()) > 0); });
         // Designed hidden; nothing shows it.

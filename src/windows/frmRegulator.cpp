@@ -58,7 +58,7 @@ frmRegulator::frmRegulator(QWidget *parent) : FormWindow(parent), ui(std::make_u
         handle(ui->txtSupplyVoltage, &QLineEdit::textChanged, "txtSupplyVoltage_Change", [this] { EnableCalculate(); });
         handle(ui->txtMaxVOut, &QLineEdit::textChanged, "txtMaxVOut_Change", [this] { EnableCalculate(); });
         // The calculation has no handler of its own: a failure ends it quietly.
-        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { IgnoringErrors([this] { calculate(); }); });
+        handle(ui->cmdCalculate, &QPushButton::clicked, "cmdCalculate_Click", [this] { ErrorBoundary(IgnoreError, [this] { calculate(); }); });
         handle(ui->chkShowStandard, &QCheckBox::toggled, "chkShowStandard_Click", [this] { showValues(); });
 
         // A "Show Standard ..." button is usable while its box holds a value.

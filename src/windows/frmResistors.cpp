@@ -255,7 +255,7 @@ void frmResistors::ShowStandardResistors()
 {
     // The rows of an earlier search go first: a value that cannot be read shows none.
     HideResistorRows();
-    IgnoringErrors([this] {
+    ErrorBoundary(IgnoreError, [this] {
         const double specified = SpecifiedValue(ui->txtCalculatedResistor->text());
         m_rows.show(FindStandardRows(WorkingDatabase(), StandardPart::Resistor, specified));
     });
@@ -273,7 +273,7 @@ void frmResistors::activated()
     if (!isVisible() || unloadingFromProgram())
         return;
     runHandler("Form_Activate", [this] {
-        IgnoringErrors([this] {
+        ErrorBoundary(IgnoreError, [this] {
             ui->txtCalculatedResistor->setFocus();
             ShowStandardResistors();
         });
@@ -282,7 +282,7 @@ void frmResistors::activated()
 
 void frmResistors::returnToMainMenu()
 {
-    IgnoringErrors([this] {
+    ErrorBoundary(IgnoreError, [this] {
         DefaultCursor();
         unload();
     });

@@ -207,11 +207,16 @@ private slots:
     void missingFileIsFatal()
     {
         ProgramFolder folder(false);
-        int duplicateTests = 0;
-        app().hooks.testDuplicateInstance = [&] { ++duplicateTests; };
+        struct CountingServices : StartupServices
+        {
+            int duplicateTests = 0;
+            void testDuplicateInstance() override { ++duplicateTests; }
+            void unloadAllForms() override {}
+        } services;
+        app().installed.startup = &services;
         folder.dialogs().otherwise = Msg::AnswerCancel;
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, OpenControlDatabase());
-        QCOMPARE(duplicateTests, 1);
+        QCOMPARE(services.duplicateTests, 1);
         QVERIFY(folder.dialogs().shown.value(0).text.startsWith(QStringLiteral("Unexpected Error in OpenControlDatabase\nError: -2147467259;  ")));
         QCOMPARE(folder.endings, QList<int>{1});
         // The message names the file that is missing, not the fallback name.

@@ -253,6 +253,70 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, Guarded(QStringLiteral("X"), [] { throw itemNotFound(QStringLiteral("y")); }));
         QVERIFY(folder.dialogs().shown.isEmpty());
     }
+
+    void errorBoundary_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<long>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("the program's error") << 0 << long(err::NoCurrentRow) << noCurrentRow().description();
+        QTest::newRow("a standard exception") << 1 << long(err::InvalidCall) << QStringLiteral("boom");
+        QTest::newRow("an unknown exception") << 2 << long(err::InvalidCall) << QStringLiteral("Invalid procedure call or argument");
+    }
+
+    void errorBoundary()
+    {
+        QFETCH(int, kind);
+        QFETCH(long, number);
+        QFETCH(QString, description);
+        ProgramFolder folder;
+        QList<AppError> handed;
+        bool afterThrow = false;
+        const bool completed = ErrorBoundary([&](const AppError &e) { handed << e; }, [&] {
+            if (kind == 0)
+                throw noCurrentRow();
+            if (kind == 1)
+                throw std::runtime_error("boom");
+            throw 42;
+            afterThrow = true;
+        });
+        QVERIFY(!completed);
+        QVERIFY(!afterThrow);
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed[0].number(), number);
+        QCOMPARE(handed[0].description(), description);
+        QVERIFY(folder.endings.isEmpty());
+    }
+
+    void errorActions()
+    {
+        ProgramFolder folder;
+        QVERIFY(ErrorBoundary(IgnoreError, [] {}));
+        QVERIFY(!ErrorBoundary(IgnoreError, [] { throw objectNotSet(); }));
+        // A step of start-up goes on after an error, which sets DebugMode.
+        QVERIFY(!app().program.DebugMode);
+        QVERIFY(!ErrorBoundary(EnterDebugMode, [] { throw objectNotSet(); }));
+        QVERIFY(app().program.DebugMode);
+        QVERIFY(folder.endings.isEmpty());
+    }
+
+    void endingIsNoError()
+    {
+        ProgramFolder folder;
+        // Error boundaries let the program's own ending through, whatever they do with errors.
+        bool handled = false;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, ErrorBoundary([&](const AppError &) { handled = true; }, [] { EndProgram(0); }));
+        QVERIFY(!handled);
+        // An event handler stops it: nothing leaves, and the ending is recorded.
+        bool after = false;
+        EndingStopsHere([&] {
+            Guarded(QStringLiteral("frmTest:cmdCalculate_Click"), [] { throw std::runtime_error("boom"); });
+            after = true;
+        });
+        QVERIFY(!after);
+        QCOMPARE(folder.endings, (QList<int>{0, 1}));
+        QVERIFY(folder.dialogs().shown.value(0).text.startsWith(QStringLiteral("Unexpected Error in frmTest:cmdCalculate_Click\n")));
+    }
 };
 
 QTEST_MAIN(tst_RunLog)

@@ -1,6 +1,7 @@
 // The settings record: the scrambled and the plain table, saving by groups,
 // and where the connection in use is recorded.
 #include "core/ControlDatabase.h"
+#include "core/MainWindow.h"
 #include "core/Scramble.h"
 #include "core/Settings.h"
 #include "core/WorkingConnection.h"
@@ -282,8 +283,14 @@ private slots:
         QFETCH(QString, networkFolder);
         ProgramFolder folder;
         QCOMPARE(OpenControlDatabase(), 0);
-        int labelChanges = 0;
-        app().hooks.databaseLabelsChanged = [&] { ++labelChanges; };
+        struct CountingMainWindow : MainWindowControl
+        {
+            int labelChanges = 0;
+            void showMainWindow() override {}
+            void hideMainWindow() override {}
+            void showDatabaseLabels() override { ++labelChanges; }
+        } mainWindow;
+        app().installed.mainWindow = &mainWindow;
         app().db.DatabasePath.clear();
         app().db.CurrentConnect = connect;
         app().db.CurrentProvider = 5;
@@ -293,7 +300,7 @@ private slots:
                  (ParseDBConnect(connect, QStringLiteral("Server=")).isEmpty() ? ParseDBConnect(connect, QStringLiteral("Data Source="))
                                                                              : ParseDBConnect(connect, QStringLiteral("Server=")))
                      .toUpper());
-        QCOMPARE(labelChanges, 1);
+        QCOMPARE(mainWindow.labelChanges, 1);
         QCOMPARE(app().db.DatabasePath, databasePath);
         QCOMPARE(app().settings.NetworkFolder, networkFolder);
         QCOMPARE(GetSetting(QStringLiteral("Kelvane"), QStringLiteral("Directories"), QStringLiteral("DDIR")), folder.path());

@@ -17,6 +17,22 @@ using namespace kv::test;
 
 namespace {
 
+// The database window, scripted: each time it is shown it counts and runs `chosen`.
+struct ScriptedChooser : DatabaseChooser
+{
+    explicit ScriptedChooser(std::function<void()> chosen, bool able = true) : chosen(std::move(chosen)), able(able) {}
+    bool canChoose() const override { return able; }
+    void choose() override
+    {
+        ++windows;
+        chosen();
+    }
+
+    std::function<void()> chosen;
+    bool able;
+    int windows = 0;
+};
+
 // A program folder holding the built program and its control database.
 void installProgram(const QString &folder)
 {
@@ -162,8 +178,12 @@ private slots:
     void workingConnectionOnTheLocalFile()
     {
         ProgramFolder folder;
-        int statusTests = 0;
-        app().hooks.testDatabaseStatus = [&] { ++statusTests; };
+        struct CountingStatusTest : DatabaseStatusTest
+        {
+            int statusTests = 0;
+            void testDatabaseStatus() override { ++statusTests; }
+        } statusTest;
+        app().installed.databaseStatusTest = &statusTest;
         QCOMPARE(OpenControlDatabase(), 0);
         QCOMPARE(rtnOpenNetworkDatabase(), 0);
         QVERIFY(app().db.DbConnection && app().db.DbConnection->isOpen());
@@ -171,18 +191,30 @@ private slots:
         QCOMPARE(app().databaseLabels.kind, QStringLiteral("Using Local Database"));
         QCOMPARE(app().databaseLabels.location, folder.databaseFile().toUpper());
         QCOMPARE(app().db.DatabasePath, folder.path());
-        QCOMPARE(statusTests, 0);  // the database lies in the program's folder
+        QCOMPARE(statusTest.statusTests, 0);  // the database lies in the program's folder
         QVERIFY(folder.dialogs().shown.isEmpty());
     }
 
     // Without a database window nobody can choose another database: start-up
     // says why once and ends, instead of asking again and again.
+    void noDatabaseWindowEndsOnce_data()
+    {
+        QTest::addColumn<bool>("withWindow");
+        QTest::newRow("no database window") << false;
+        QTest::newRow("a window that cannot choose") << true;
+    }
+
     void noDatabaseWindowEndsOnce()
     {
+        QFETCH(bool, withWindow);
         ProgramFolder folder;
         folder.open()->executeNative(QStringLiteral("UPDATE DataProviders SET IsSupported = 1"));
         QCOMPARE(OpenControlDatabase(), 0);
+        ScriptedChooser chooser([] {}, false);
+        if (withWindow)
+            app().installed.databaseChooser = &chooser;
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, rtnOpenNetworkDatabase());
+        QCOMPARE(chooser.windows, 0);
         QCOMPARE(folder.dialogs().shown.size(), 1);
         QCOMPARE(folder.dialogs().shown[0].text, QStringLiteral("No database location has been selected.\n"
                                                                 "No other database can be chosen, so Kelvane Circuit Desk ends."));
@@ -277,16 +309,16 @@ private slots:
         ProgramFolder folder;
         folder.open()->executeNative(QStringLiteral("UPDATE DataProviders SET IsSupported = 1"));
         QCOMPARE(OpenControlDatabase(), 0);
-        int windows = 0;
-        app().hooks.showDatabaseWindow = [&] {
-            if (++windows == 2) {  // chosen the second time
+        ScriptedChooser chooser([&] {
+            if (chooser.windows == 2) {  // chosen the second time
                 app().db.CurrentConnect = folder.connectString();
                 app().db.DatabasePath = folder.databaseFile();
             }
-        };
+        });
+        app().installed.databaseChooser = &chooser;
         folder.dialogs().answers = {Msg::AnswerOk};
         QCOMPARE(rtnOpenNetworkDatabase(), 0);
-        QCOMPARE(windows, 2);
+        QCOMPARE(chooser.windows, 2);
         QCOMPARE(folder.dialogs().shown.size(), 1);
         QCOMPARE(folder.dialogs().shown[0].text,
                  QStringLiteral("You have not selected a database location\nRespond 'OK' to try again or 'CANCEL' to exit program"));
@@ -318,7 +350,8 @@ private slots:
         QCOMPARE(OpenControlDatabase(), 0);
         app().db.CurrentConnect = folder.connectString(QStringLiteral("gone.cfg"));
         app().db.DatabasePath = folder.file(QStringLiteral("gone.cfg"));
-        app().hooks.showDatabaseWindow = [&] { app().db.CurrentConnect = folder.connectString(); };
+        ScriptedChooser chooser([&] { app().db.CurrentConnect = folder.connectString(); });
+        app().installed.databaseChooser = &chooser;
         folder.dialogs().answers = {Msg::AnswerOk};
         QCOMPARE(rtnOpenNetworkDatabase(), 0);
         QCOMPARE(folder.dialogs().shown.size(), 2);

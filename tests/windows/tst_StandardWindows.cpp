@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         double read = -1;
-        IgnoringErrors([&] { read = SpecifiedValue(text, QLocale::c()); });
+        ErrorBoundary(IgnoreError, [&] { read = SpecifiedValue(text, QLocale::c()); });
         QCOMPARE(read, value);
     }
 
@@ -177,7 +177,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(double, value);
         double read = -1;
-        IgnoringErrors([&] { read = SpecifiedValue(text, QLocale(locale)); });
+        ErrorBoundary(IgnoreError, [&] { read = SpecifiedValue(text, QLocale(locale)); });
         QCOMPARE(read, value);
     }
 
