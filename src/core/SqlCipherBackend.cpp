@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <future>
 #include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -420,6 +421,23 @@ void rekeyLocalDatabase(const QString &path, const QString &password, const QStr
     const int rc = sqlite3_rekey(file.handle(), key.constData(), int(key.size()));
     if (rc != SQLITE_OK)
         throw engineError(file.handle(), rc);
+}
+
+void startOpeningLocalDatabase(const QString &path, const QString &password)
+{
+    // The shared files are made before the worker's future, so that at the end
+    // of the program the future (waiting for the worker) goes first.
+    shared();
+    static std::future<void> worker;
+    if (worker.valid())
+        worker.wait();
+    worker = std::async(std::launch::async, [path, password] {
+        try {
+            openLocalDatabase(path, password, false);
+        } catch (const std::exception &) {
+            // Met again, and reported, by the open that needs the file.
+        }
+    });
 }
 
 void releaseLocalDatabases()
