@@ -43,6 +43,9 @@ void releaseLocalDatabases();
 // could not open is opened again by that later call, which meets the error.
 void startOpeningLocalDatabase(const QString &path, const QString &password);
 
+// PBKDF2 with HMAC-SHA1: `length` bytes derived from the password and salt.
+QByteArray Pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, int iterations, int length);
+
 // ODBC through the driver manager; `odbcConnect` is an ODBC connection string.
 std::shared_ptr<Backend> openOdbcDatabase(const QString &odbcConnect, int timeoutSeconds);
 
