@@ -34,6 +34,16 @@ int main(int argc, char *argv[])
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
+        // A picture without a transparent pixel is stored without alpha: it is
+        // then read in the screen's own format, with no conversion (nor copy).
+        bool opaque = true;
+        for (int y = 0; y < image.height() && opaque; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width() && opaque; ++x)
+                opaque = qAlpha(line[x]) == 255;
+        }
+        if (opaque)
+            image = image.convertToFormat(QImage::Format_RGB32);
         if (!image.save(target, "PNG")) {
             std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(target));
             return 1;
