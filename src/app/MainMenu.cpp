@@ -1,5 +1,7 @@
 #include "app/MainMenu.h"
 
+#include "app/ReadyPixmap.h"
+
 #include "BuildSettings.h"
 #include "windows/StandardWindows.h"
 #include "core/WorkingConnection.h"
@@ -20,6 +22,7 @@
 #include "ui_MainMenu.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
@@ -42,6 +45,15 @@ constexpr int MainMenuHelpTopic = 1000;
 MenuLoadSteps *loadSteps = nullptr;
 
 const char *const ButtonPictures[] = {"led", "power", "ohms", "regulator", "transistor", "timer555", "zener", "capacitor"};
+
+// A button's picture: drawn from its SVG at build time, 32 pixels and twice
+// that for screens of double density.
+QIcon buttonPicture(QLatin1String name)
+{
+    QIcon icon(ReadyPixmap(QStringLiteral(":/pictures/buttons/%1.png").arg(name)));
+    icon.addPixmap(ReadyPixmap(QStringLiteral(":/pictures/buttons/%1@2x.png").arg(name)));
+    return icon;
+}
 
 }  // namespace
 
@@ -66,13 +78,13 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     ui->mnuPopUp->menuAction()->setVisible(false);
     for (int n = 0; n < 8; ++n) {
         auto *button = findChild<QToolButton *>(QStringLiteral("cmdExecute_%1").arg(n));
-        button->setIcon(QIcon(QStringLiteral(":/pictures/buttons/%1.svg").arg(QLatin1String(ButtonPictures[n]))));
+        button->setIcon(buttonPicture(QLatin1String(ButtonPictures[n])));
         handle(button, &QToolButton::clicked, "cmdExecute_Click", [this, n] { execute(n); });
         auto *entry = findChild<QAction *>(QStringLiteral("mnuExecute_%1").arg(n));
         handle(entry, &QAction::triggered, "mnuExecute_Click", [this, n] { execute(n); });
     }
-    ui->cmdReport->setIcon(QIcon(QStringLiteral(":/pictures/buttons/reports.svg")));
-    ui->cmdExit->setIcon(QIcon(QStringLiteral(":/pictures/buttons/exit.svg")));
+    ui->cmdReport->setIcon(buttonPicture(QLatin1String("reports")));
+    ui->cmdExit->setIcon(buttonPicture(QLatin1String("exit")));
     for (QToolButton *button : findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^cmd"))))
         pressOnEnter(button);
 

@@ -1,5 +1,7 @@
 #include "app/SplashScreen.h"
 
+#include "app/ReadyPixmap.h"
+
 #include "BuildSettings.h"
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
@@ -8,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QIcon>
 #include <QLayout>
 #include <QThread>
 #include <QWindow>
@@ -21,7 +22,8 @@ SplashScreen::SplashScreen(QWidget *parent) : FormWindow(parent), ui(std::make_u
     // A caption but no window buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     rtnFormSetup(this, 1);
-    ui->imgBackground->setPixmap(QIcon(QStringLiteral(":/pictures/SplashBackground.svg")).pixmap(size()));
+    // A ready pixmap, drawn from its SVG at build time.
+    ui->imgBackground->setPixmap(ReadyPixmap(QStringLiteral(":/pictures/SplashBackground.png")));
     ui->StatusBar1->hide();
     setSubTitle(app().program.ProgramTitle + QLatin1Char(' '));
     ui->CompanyName->setText(SplashCompanyText(QString::fromUtf8(build::CompanyText)));

@@ -1,11 +1,15 @@
 // The program's entry point: Main() starts the program, then window events drive it.
 #include "app/StartupSequence.h"
+#include "core/ControlDatabase.h"
 #include "forms/WidgetSeams.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Deriving the control database's key is the slowest step of start-up: it
+    // runs on a worker thread while this thread builds the splash and the windows.
+    kv::StartOpeningControlDatabase();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     kv::InstallWidgetSeams();

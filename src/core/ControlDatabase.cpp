@@ -1,6 +1,7 @@
 #include "core/ControlDatabase.h"
 
 #include "core/DataAccess.h"
+#include "core/DataBackend.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
@@ -54,6 +55,18 @@ QString LocalControlFile()
     if (QFileInfo(cfg).isFile())
         return cfg;
     return FindFile(p.ProgramFolder, p.ProgramName + QStringLiteral(".mdb"));
+}
+
+void StartOpeningControlDatabase()
+{
+    // The running program's file, as QCoreApplication finds it, before there is one.
+    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    if (!program.isFile())
+        return;
+    const QString folder = program.absolutePath() + QLatin1Char('/');
+    const QString file = FindFile(folder, program.completeBaseName() + QStringLiteral(".CFG"));
+    if (QFileInfo(file).isFile())
+        startOpeningLocalDatabase(file, ConfiguredDbPassword());
 }
 
 int OpenControlDatabase()

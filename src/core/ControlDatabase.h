@@ -10,6 +10,12 @@ namespace kv {
 // ControlDatabase), loads the settings record and decides the database in use.
 int OpenControlDatabase();
 
+// Starts opening the control database beside the program file on a worker
+// thread, with the configured password, before anything else of start-up:
+// OpenControlDatabase then finds its key derived and the file open. It reports
+// nothing; whatever is wrong with the file OpenControlDatabase meets and reports.
+void StartOpeningControlDatabase();
+
 // Builds the connection string of a provider (1 Jet 3.51, 2 Jet 4.0, 3 SQL
 // Server, 4 Oracle, 5 ODBC driver). With connectOut the string is returned there,
 // otherwise it becomes CurrentConnect. noSave 0 stores it in the settings record.

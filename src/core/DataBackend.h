@@ -36,6 +36,15 @@ std::shared_ptr<Backend> openLocalDatabase(const QString &path, const QString &p
 void createLocalDatabase(const QString &path, const QString &password);
 void rekeyLocalDatabase(const QString &path, const QString &password, const QString &newPassword);
 void releaseLocalDatabases();
+// Opens the file on a worker thread and returns at once: the key derivation
+// (tens of milliseconds) runs while the caller goes on, and a later
+// openLocalDatabase of the same file and password takes the open file, waiting
+// for the worker when it has not finished. The worker reports nothing; a file it
+// could not open is opened again by that later call, which meets the error.
+void startOpeningLocalDatabase(const QString &path, const QString &password);
+
+// PBKDF2 with HMAC-SHA1: `length` bytes derived from the password and salt.
+QByteArray Pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, int iterations, int length);
 
 // ODBC through the driver manager; `odbcConnect` is an ODBC connection string.
 std::shared_ptr<Backend> openOdbcDatabase(const QString &odbcConnect, int timeoutSeconds);

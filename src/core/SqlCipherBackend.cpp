@@ -7,6 +7,10 @@
 
 #include "core/DataBackend.h"
 
+// The low-level SHA-1 calls, marked deprecated in OpenSSL 3, keep each round
+// of the key derivation to two hash blocks.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include "platform/SystemInfo.h"
 
 #include <QDate>
@@ -17,7 +21,11 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <cstring>
+#include <future>
 #include <map>
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -41,6 +49,59 @@ FieldType fieldTypeFromDeclared(const QString &declared)
         || t.startsWith(QLatin1String("DECIMAL")))
         return FieldType::Double;
     return FieldType::Text;
+}
+
+QByteArray Pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, int iterations, int length)
+{
+    // HMAC-SHA1 with the password as its key: the inner and outer hashes start
+    // from states that hold the padded key, computed once for all rounds.
+    unsigned char padded[SHA_CBLOCK] = {};
+    if (password.size() > SHA_CBLOCK)
+        SHA1(reinterpret_cast<const unsigned char *>(password.constData()), size_t(password.size()), padded);
+    else
+        std::memcpy(padded, password.constData(), size_t(password.size()));
+    unsigned char pad[SHA_CBLOCK];
+    SHA_CTX inner, outer;
+    for (int i = 0; i < SHA_CBLOCK; ++i)
+        pad[i] = padded[i] ^ 0x36;
+    SHA1_Init(&inner);
+    SHA1_Update(&inner, pad, sizeof pad);
+    for (int i = 0; i < SHA_CBLOCK; ++i)
+        pad[i] = padded[i] ^ 0x5c;
+    SHA1_Init(&outer);
+    SHA1_Update(&outer, pad, sizeof pad);
+    const auto hmac = [&](const unsigned char *first, size_t firstSize, const unsigned char *second, size_t secondSize,
+                          unsigned char *out) {
+        SHA_CTX context = inner;
+        SHA1_Update(&context, first, firstSize);
+        if (secondSize)
+            SHA1_Update(&context, second, secondSize);
+        SHA1_Final(out, &context);
+        context = outer;
+        SHA1_Update(&context, out, SHA_DIGEST_LENGTH);
+        SHA1_Final(out, &context);
+    };
+
+    QByteArray result;
+    for (quint32 block = 1; result.size() < length; ++block) {
+        const unsigned char number[4] = {uchar(block >> 24), uchar(block >> 16), uchar(block >> 8), uchar(block)};
+        unsigned char u[SHA_DIGEST_LENGTH], t[SHA_DIGEST_LENGTH];
+        hmac(reinterpret_cast<const unsigned char *>(salt.constData()), size_t(salt.size()), number, sizeof number, u);
+        std::memcpy(t, u, sizeof t);
+        for (int round = 1; round < iterations; ++round) {
+            hmac(u, sizeof u, nullptr, 0, u);
+            for (int i = 0; i < SHA_DIGEST_LENGTH; ++i)
+                t[i] ^= u[i];
+        }
+        result.append(reinterpret_cast<const char *>(t), std::min<qsizetype>(SHA_DIGEST_LENGTH, length - result.size()));
+        OPENSSL_cleanse(u, sizeof u);
+        OPENSSL_cleanse(t, sizeof t);
+    }
+    OPENSSL_cleanse(padded, sizeof padded);
+    OPENSSL_cleanse(pad, sizeof pad);
+    OPENSSL_cleanse(&inner, sizeof inner);
+    OPENSSL_cleanse(&outer, sizeof outer);
+    return result;
 }
 
 namespace {
@@ -177,6 +238,53 @@ AppError unreadableFile(const QString &path, bool keyed)
                     QStringLiteral("Not a valid password for '%1' (or the file is not a control database).").arg(path));
 }
 
+// The iteration count of the library's key derivation when that is
+// PBKDF2-HMAC-SHA1 to a 32-byte key (as SQLCipher 3 derives keys, and 4 in its
+// compatibility settings); 0 otherwise.
+int librarySha1Iterations()
+{
+    static const int iterations = [] {
+        sqlite3 *db = nullptr;
+        int count = 0;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            const auto pragma = [db](const char *sql) {
+                QByteArray value;
+                sqlite3_stmt *stmt = nullptr;
+                if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+                    value = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+                sqlite3_finalize(stmt);
+                return value;
+            };
+            // Versions before 4 know no other algorithm, and no such setting.
+            const QByteArray algorithm = pragma("PRAGMA cipher_default_kdf_algorithm");
+            if (algorithm.isEmpty() || algorithm == "PBKDF2_HMAC_SHA1")
+                count = pragma("PRAGMA cipher_default_kdf_iter").toInt();
+        }
+        sqlite3_close(db);
+        return count;
+    }();
+    return iterations;
+}
+
+// The raw key ("x'...'") of an existing file: its password derived as the
+// library derives it, with the salt in the file's first 16 bytes. Derived here
+// it costs about half of what the library's own derivation costs. Empty when
+// the library derives keys in another way or the file has no salt to read.
+QByteArray rawKeyOf(const QString &path, const QByteArray &password)
+{
+    const int iterations = librarySha1Iterations();
+    if (iterations <= 0)
+        return {};
+    QFile file(path);
+    const QByteArray salt = file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+    if (salt.size() != 16)
+        return {};
+    QByteArray key = Pbkdf2HmacSha1(password, salt, iterations, 32);
+    QByteArray raw = "x'" + key.toHex() + "'";
+    key.fill('\0');
+    return raw;
+}
+
 // One open database file.
 class LocalFile
 {
@@ -187,24 +295,24 @@ public:
         if (!(flags & SQLITE_OPEN_CREATE) && QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
             throw AppError(UnrecognizedFormat, QStringLiteral("'%1' is empty (0 bytes), not a control database.").arg(path));
         const QByteArray file = path.toUtf8();
-        int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_close(m_db);
-            m_db = nullptr;
-            throw AppError(err::ProviderFailure, QStringLiteral("Could not find or open file '%1'.").arg(path));
-        }
-        sqlite3_busy_timeout(m_db, 2000);
         const QByteArray key = password.toUtf8();
-        if (!key.isEmpty())
-            sqlite3_key(m_db, key.constData(), int(key.size()));
-        // Reading the schema proves the key.
-        char *message = nullptr;
-        rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message);
-        sqlite3_free(message);
+        int rc = SQLITE_NOTADB;
+        // An existing file first with the key derived here, then, should that
+        // not read it, with the password as the library derives it.
+        if (!(flags & SQLITE_OPEN_CREATE) && !key.isEmpty()) {
+            QByteArray raw = rawKeyOf(path, key);
+            if (!raw.isEmpty()) {
+                rc = openWithKey(path, file, flags, raw);
+                raw.fill('\0');
+                if (rc != SQLITE_OK)
+                    close();
+            }
+        }
+        if (rc != SQLITE_OK)
+            rc = openWithKey(path, file, flags, key);
         if (rc != SQLITE_OK) {
             AppError error = (rc & 0xff) == SQLITE_NOTADB ? unreadableFile(path, !key.isEmpty()) : engineError(m_db, rc);
-            sqlite3_close(m_db);
-            m_db = nullptr;
+            close();
             throw error;
         }
     }
@@ -217,6 +325,33 @@ public:
     }
 
     sqlite3 *handle() const { return m_db; }
+
+private:
+    // Opens the file and reads its schema with the key (none when empty); the
+    // status of that reading, which proves the key.
+    int openWithKey(const QString &path, const QByteArray &file, int flags, const QByteArray &key)
+    {
+        int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            close();
+            throw AppError(err::ProviderFailure, QStringLiteral("Could not find or open file '%1'.").arg(path));
+        }
+        sqlite3_busy_timeout(m_db, 2000);
+        if (!key.isEmpty())
+            sqlite3_key(m_db, key.constData(), int(key.size()));
+        char *message = nullptr;
+        rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message);
+        sqlite3_free(message);
+        return rc;
+    }
+
+    void close()
+    {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+public:
 
     // A prepared statement from the cache, reset and bound.
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &parameters)
@@ -420,6 +555,23 @@ void rekeyLocalDatabase(const QString &path, const QString &password, const QStr
     const int rc = sqlite3_rekey(file.handle(), key.constData(), int(key.size()));
     if (rc != SQLITE_OK)
         throw engineError(file.handle(), rc);
+}
+
+void startOpeningLocalDatabase(const QString &path, const QString &password)
+{
+    // The shared files are made before the worker's future, so that at the end
+    // of the program the future (waiting for the worker) goes first.
+    shared();
+    static std::future<void> worker;
+    if (worker.valid())
+        worker.wait();
+    worker = std::async(std::launch::async, [path, password] {
+        try {
+            openLocalDatabase(path, password, false);
+        } catch (const std::exception &) {
+            // Met again, and reported, by the open that needs the file.
+        }
+    });
 }
 
 void releaseLocalDatabases()

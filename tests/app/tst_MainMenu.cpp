@@ -43,6 +43,11 @@ private slots:
         ProgramFolder folder;
         MainMenu *menu = folder.startToMainMenu();
         QCOMPARE(menu->windowTitle(), QStringLiteral("Kelvane Circuit Desk - Main Menu"));
+        for (const char *button : {"cmdExecute_0", "cmdExecute_7", "cmdReport", "cmdExit"}) {
+            // Each picture at the buttons' size and at twice that.
+            const QIcon icon = menu->findChild<QAbstractButton *>(QLatin1String(button))->icon();
+            QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
+        }
         for (int n = 0; n < 8; ++n) {
             QVERIFY(visible(menu, QStringLiteral("cmdExecute_%1").arg(n)));
             QVERIFY(visible(menu, QStringLiteral("lblDescription_%1").arg(n)));

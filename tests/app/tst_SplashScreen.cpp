@@ -3,6 +3,7 @@
 #include "app/SplashScreen.h"
 #include "support/TestSupport.h"
 
+#include <QLabel>
 #include <QWindow>
 #include <QtTest>
 
@@ -26,6 +27,11 @@ private slots:
         QVERIFY(splash->windowHandle() && splash->windowHandle()->isExposed());
         QVERIFY(splash->paintCount() > 0);
         QCOMPARE(splash->subTitle(), QStringLiteral("Kelvane Circuit Desk "));
+        // Its picture, read as drawn at build time, fills the window as it is.
+        const auto *background = splash->findChild<QLabel *>(QStringLiteral("imgBackground"));
+        QVERIFY(background);
+        QCOMPARE(background->pixmap().size(), background->size());
+        QVERIFY(!background->pixmap().hasAlphaChannel());
         splash->unload();
         QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
     }

@@ -521,6 +521,30 @@ private slots:
         }
     }
 
+    // Until its main menu has painted the program loads no library it does not
+    // use yet: no network library, no SVG drawing (its pictures are ready pixmaps).
+    void startupLoadsOnlyWhatItUses()
+    {
+        QTemporaryDir dir;
+        installProgram(dir.path());
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));  // each library loaded, on standard error
+        run.setProcessEnvironment(env);
+        run.start(dir.filePath(QStringLiteral("Kelvane")), {});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY(run.readAllStandardOutput().contains("main menu painted"));
+        const QByteArray loaded = run.readAllStandardError();
+        QVERIFY2(loaded.contains("libQt6Widgets"), "the loader reported nothing");
+        QVERIFY(!loaded.contains("libQt6Network"));
+        QVERIFY(!loaded.contains("libqsvgicon"));
+    }
+
     // A start that hands over to a running copy ends with status 0 normally; in
     // the start-up benchmark's mode it did not reach a main menu, so it is not 0.
     void startupBenchModeSecondStartIsNotASuccess()
