@@ -6,12 +6,12 @@
 
 namespace kv::calc {
 
-// kelvane-calc amplifier --transistor-type N --vcc V --impedance-in OHMS
+// kelvane-calc amplifier [--transistor-type N] --vcc V --impedance-in OHMS
 //   --impedance-out OHMS --beta B --hz-low HZ [--gain G]
 int amplifierCommand(const QStringList &list, Streams io)
 {
     const QString usage = QStringLiteral(
-        "amplifier --transistor-type 1|2 --vcc V --impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ [--gain G]");
+        "amplifier [--transistor-type 1|2] --vcc V --impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ [--gain G]");
     const Arguments args = parseArguments(list, usage, {},
                                           {QStringLiteral("transistor-type"), QStringLiteral("vcc"), QStringLiteral("impedance-in"),
                                            QStringLiteral("impedance-out"), QStringLiteral("beta"), QStringLiteral("hz-low"),
