@@ -4,6 +4,7 @@
 #include "windows/frmTransistor.h"
 #include "app/MainMenu.h"
 #include "calc/SeedCatalogue.h"
+#include "forms/FieldState.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -263,6 +264,9 @@ private slots:
         QCOMPARE(type->count(), 2);
         QCOMPARE(type->currentIndex(), -1);
         QCOMPARE(text("txtBeta"), QStringLiteral("0"));
+        // F1 in a field opens the field's own topic of the help page.
+        QCOMPARE(HelpTopic(edit("txtVcc")), 2402);
+        QCOMPARE(HelpTopic(w), 2400);
         QVERIFY(!schematic->pixmap().isNull());
         const QImage before = schematic->pixmap().toImage();
 
