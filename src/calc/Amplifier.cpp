@@ -97,7 +97,9 @@ Outcome SolveAmplifier(const AmplifierInput &in, const Catalogue &catalogue)
         numbers[QLatin1String(name)] = part;
         if (part > 0)
             return part;
-        outcome.messages.push_back({QStringLiteral("There is no standard resistor near ") + ResistorText(ohms) + QStringLiteral(" for the ")
+        // The value as far as single precision holds it: 0.05, 1E-31, 3E+37.
+        const QString value = std::fabs(ohms) <= double(std::numeric_limits<float>::max()) ? NumberText(float(ohms)) : NumberText(ohms);
+        outcome.messages.push_back({QStringLiteral("There is no standard resistor near ") + value + QStringLiteral(" Ohms for the ")
                                         + QLatin1String(label) + QStringLiteral(".") + QLatin1Char('\n')
                                         + QStringLiteral("Please change the values of this circuit."),
                                     QLatin1String(entry)});

@@ -222,6 +222,10 @@ private slots:
         QTest::addColumn<QString>("entries");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fields");
+        QTest::newRow("R3 far below the catalogue")
+            << "2 12 1 1e-30 100 100"
+            << "There is no standard resistor near 1E-31 Ohms for the Collector Resistor (R3).\nPlease change the values of this circuit. @txtImpedanceOut"
+            << "Vc=6.00 Volts";
         QTest::newRow("R3 below the catalogue")
             << "2 12 1 0.5 100 100"
             << "There is no standard resistor near 0.05 Ohms for the Collector Resistor (R3).\nPlease change the values of this circuit. @txtImpedanceOut"
@@ -239,6 +243,44 @@ private slots:
         QCOMPARE(messages(outcome), message);
         QCOMPARE(joined(outcome.written), fields);
         QVERIFY(!outcome.stopped);
+    }
+
+    // The locale's decimal separator is read and written.
+    void decimalComma()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const Outcome outcome = SolveAmplifier(input(QStringLiteral("2 12,5 1000 10000 0,5 100")), seed());
+        QLocale::setDefault(before);
+        QCOMPARE(messages(outcome), QString());
+        QCOMPARE(outcome.written.first().text, QStringLiteral("6,25 Volts"));
+        QCOMPARE(outcome.written[11].text, QStringLiteral("0,5"));
+    }
+
+    // Far-out entries end with a message or the results, never with a text
+    // that is no number.
+    void extremes_data()
+    {
+        QTest::addColumn<QString>("entries");
+        QTest::newRow("tiny supply") << "2 1e-30 1000 10000 0 100";
+        QTest::newRow("largest supply") << "2 3e38 1000 10000 0 100";
+        QTest::newRow("tiny impedances") << "1 12 1e-30 1e-30 0 100";
+        QTest::newRow("largest impedances") << "1 12 3e38 3e38 0 100";
+        QTest::newRow("largest beta") << "2 12 1000 10000 3e38 100";
+        QTest::newRow("tiny beta") << "2 12 1000 10000 1e-30 100";
+        QTest::newRow("tiny frequency") << "2 12 1000 10000 0 1e-30";
+        QTest::newRow("largest frequency") << "2 12 1000 10000 0 3e38";
+    }
+    void extremes()
+    {
+        QFETCH(QString, entries);
+        const Outcome outcome = SolveAmplifier(input(entries), seed());
+        QVERIFY(outcome.hasMessage() || outcome.stopped || outcome.written.size() == 13);
+        for (const FieldValue &f : outcome.written) {
+            QVERIFY2(!f.text.trimmed().isEmpty(), qPrintable(f.field));
+            QVERIFY2(!f.text.contains(QLatin1String("nan"), Qt::CaseInsensitive) && !f.text.contains(QLatin1String("inf"), Qt::CaseInsensitive),
+                     qPrintable(f.field + QLatin1Char('=') + f.text));
+        }
     }
 
     void window()
