@@ -6,6 +6,7 @@
 #include "windows/frmOhms.h"
 #include "windows/frmPower.h"
 #include "windows/frmRegulator.h"
+#include "windows/frmTransistor.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -46,6 +47,7 @@ void RegisterWindows()
     MainMenu::registerCalculator(1, [] { return new frmPower; });
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     MainMenu::registerCalculator(3, [] { return new frmRegulator; });
+    MainMenu::registerCalculator(4, [] { return new frmTransistor; });
     static ProgramStartupServices services;
     app().installed.startup = &services;
 }

@@ -21,6 +21,7 @@ const char *Usage =
     "  led --led-id N --supply V [--standard]\n"
     "  power --arrangement-id N --vac V --amps I\n"
     "  regulator --model-id N --supply V [--vout V] [--standard]\n"
+    "  amplifier [--transistor-type 1|2] --vcc V --impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ [--gain G]\n"
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
     "  --batch   read commands from standard input, one per line\n"
@@ -71,6 +72,10 @@ int runCommand(QStringList args, kv::calc::Streams io)
         if (command == QLatin1String("regulator")) {
             openCatalogue();
             return kv::calc::regulatorCommand(args, io);
+        }
+        if (command == QLatin1String("amplifier")) {
+            openCatalogue();
+            return kv::calc::amplifierCommand(args, io);
         }
         if (command == QLatin1String("std-resistor")) {
             openCatalogue();

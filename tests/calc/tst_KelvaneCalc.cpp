@@ -37,6 +37,11 @@ Run batch(const QString &input)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+// The silicon stage for 12 V of the amplifier window's sample data.
+const QString Amplifier12V = QStringLiteral("txtVc\t6.00 Volts\ntxtIc\t6.0 ma\ntxtVe\t960 mv\ntxtVb\t1.56 Volts\ntxtR3\t1.0 K Ohms\n"
+                                            "txtR4\t160 Ohms\ntxtR1\t6.8 K Ohms\ntxtR2\t1.1 K Ohms\ntxtC1\t3.3 MFD\ntxtC2\t1.5 MFD\n"
+                                            "txtC3\t330 MFD\ntxtBeta\t100\ntxtGainC3\t200\n");
+
 }  // namespace
 
 class tst_KelvaneCalc : public QObject
@@ -76,6 +81,14 @@ private slots:
         QTest::newRow("fixed regulator") << QStringList{"regulator", "--model-id", "1", "--supply", "15"} << 0
                                          << "txtVinRange\t7.5 to 35.0 Volts DC\ntxtR1\tNot Used\ntxtR2\tNot Used\ntxtC1\t0.1 MFD\ntxtC2\t1.0 MFD\n"
                                          << "";
+        QTest::newRow("silicon amplifier, beta 0") << QStringList{"amplifier", "--transistor-type", "2", "--vcc", "12", "--impedance-in", "1000",
+                                                                "--impedance-out", "10000", "--beta", "0", "--hz-low", "100"}
+                                                   << 0 << Amplifier12V << "";
+        QTest::newRow("amplifier input impedance too high")
+            << QStringList{"amplifier", "--transistor-type", "2", "--vcc", "12", "--impedance-in", "10000", "--impedance-out", "2000", "--beta",
+                           "100", "--hz-low", "20", "--gain", "10"}
+            << 1 << "txtVc\t6.00 Volts\ntxtIc\t30.0 ma\ntxtVe\t990 mv\ntxtVb\t1.59 Volts\n"
+            << "Input Impedence is too high for the other values specified in this circuit.\n";
         QTest::newRow("standard resistor") << QStringList{"std-resistor", "5000"} << 0 << "value\t5100\ntext\t5.1 K Ohms\n" << "";
         QTest::newRow("standard capacitor of a kind") << QStringList{"std-capacitor", "0.47", "--kind", "1"} << 0
                                                       << "value\t0.47\ntext\t0.47 MFD\n" << "";
@@ -122,6 +135,14 @@ private slots:
                                             << "kelvane-calc: --kind is given twice; usage: std-capacitor MICROFARADS [--kind 1|2|3]\n";
         QTest::newRow("supply below the LED") << QStringList{"led", "--led-id", "12", "--supply", "1.5"} << 1 << ""
                                               << "Invalid Supply voltage specified\nIt must be above the LED voltage of 2.00 volts\n";
+        QTest::newRow("amplifier without its supply")
+            << QStringList{"amplifier", "--impedance-in", "1000", "--impedance-out", "10000", "--beta", "0", "--hz-low", "100"} << 1 << ""
+            << "Supply Voltage (Vcc) is a required field\n";
+        QTest::newRow("amplifier type not in the list")
+            << QStringList{"amplifier", "--transistor-type", "3", "--vcc", "12", "--impedance-in", "1000", "--impedance-out", "10000",
+                           "--beta", "0", "--hz-low", "100"}
+            << 2 << "" << "kelvane-calc: --transistor-type is 1 (Germanium) or 2 (Silicon); usage: amplifier [--transistor-type 1|2] --vcc V "
+                          "--impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ [--gain G]\n";
         QTest::newRow("output no supply can give") << QStringList{"regulator", "--model-id", "18", "--supply", "45", "--vout", "40"} << 1 << ""
                                                    << "An output of 40.0 VDC cannot be reached with this model:\nit needs at least 42.5 VDC in "
                                                       "and takes at most 40.0 VDC\nPlease specify a valid Maximum Output Voltage\n";
@@ -198,6 +219,19 @@ private slots:
                                          "txtVinRange\t7.5 to 35.0 Volts DC\ntxtR1\tNot Used\ntxtR2\tNot Used\ntxtC1\t0.1 MFD\ntxtC2\t1.0 MFD\n\n"));
         QCOMPARE(run.status, 0);
         QCOMPARE(batch(QString()).out, QString());
+    }
+
+    // The amplifier's answers in batch mode: the stage, then one with its R4 warning after the results.
+    void batchAmplifier()
+    {
+        const Run run = batch(QStringLiteral("amplifier --transistor-type 2 --vcc 12 --impedance-in 1000 --impedance-out 10000 --beta 0 --hz-low 100\n"
+                                             "amplifier --transistor-type 1 --vcc 12 --impedance-in 1000 --impedance-out 2200 --beta 0 --hz-low 20\n"));
+        QCOMPARE(run.out, Amplifier12V + QStringLiteral("\n"
+                                                        "txtVc\t6.00 Volts\ntxtIc\t27.3 ma\ntxtVe\t982 mv\ntxtVb\t1.18 Volts\ntxtR3\t220 Ohms\n"
+                                                        "txtR4\t36 Ohms\ntxtR1\t9.1 K Ohms\ntxtR2\t1.3 K Ohms\ntxtC1\t15 MFD\ntxtC2\t6.8 MFD\n"
+                                                        "txtC3\t6,800 MFD\ntxtBeta\t100\ntxtGainC3\t200\n"
+                                                        "Emitter resistor (R4) is outside of normal range (39-1000 ohms)\n\n"));
+        QCOMPARE(run.status, 1);
     }
 
     void usage()
