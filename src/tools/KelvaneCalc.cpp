@@ -21,6 +21,8 @@ const char *Usage =
     "  led --led-id N --supply V [--standard]\n"
     "  power --arrangement-id N --vac V --amps I\n"
     "  regulator --model-id N --supply V [--vout V] [--standard]\n"
+    "  capacitor [--frequency F] [--c C] [--units 0|1|2] [--phase-angle D] [--reactance X] [--impedance Z]\n"
+    "            [--resistance R] [--dissipation-factor D] [--power-factor PF]   (any known ones)\n"
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
     "  --batch   read commands from standard input, one per line\n"
@@ -72,6 +74,8 @@ int runCommand(QStringList args, kv::calc::Streams io)
             openCatalogue();
             return kv::calc::regulatorCommand(args, io);
         }
+        if (command == QLatin1String("capacitor"))
+            return kv::calc::capacitorCommand(args, io);
         if (command == QLatin1String("std-resistor")) {
             openCatalogue();
             return kv::calc::standardResistorCommand(args, io);
