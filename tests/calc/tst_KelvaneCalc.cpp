@@ -79,6 +79,16 @@ private slots:
         QTest::newRow("standard resistor") << QStringList{"std-resistor", "5000"} << 0 << "value\t5100\ntext\t5.1 K Ohms\n" << "";
         QTest::newRow("standard capacitor of a kind") << QStringList{"std-capacitor", "0.47", "--kind", "1"} << 0
                                                       << "value\t0.47\ntext\t0.47 MFD\n" << "";
+        QTest::newRow("capacitor: 100 nF at 1 kHz") << QStringList{"capacitor", "--frequency", "1000", "--c", "0.1", "--units", "1"} << 0
+                                                    << "txtFrequency\t1,000.\ntxtC\t0.100\ntxtReactance\t1,591.5\n" << "";
+        QTest::newRow("capacitor with its loss resistance, in picofarads")
+            << QStringList{"capacitor", "--frequency", "1k", "--c", "1000000", "--units", "2", "--resistance", "10"} << 0
+            << "txtFrequency\t1,000.\ntxtC\t1,000,000.\ntxtReactance\t159.2\ntxtImpedance\t159.5\ntxtResistance\t10.0\n"
+               "txtDissipationFactor\t6.28%\ntxtPowerFactor\t6.27%\ntxtMerit\t1591.55%\n"
+            << "";
+        QTest::newRow("capacitor: Xc above Z, the fields still shown")
+            << QStringList{"capacitor", "--reactance", "200", "--impedance", "100"} << 1 << "txtReactance\t200.0\ntxtImpedance\t100.0\n"
+            << "The Impedance (Z) must be greater than the Capacitive Reactance (Xc)\n";
     }
 
     // A run without its full result never ends with status 0: one line on
@@ -122,6 +132,16 @@ private slots:
                                             << "kelvane-calc: --kind is given twice; usage: std-capacitor MICROFARADS [--kind 1|2|3]\n";
         QTest::newRow("supply below the LED") << QStringList{"led", "--led-id", "12", "--supply", "1.5"} << 1 << ""
                                               << "Invalid Supply voltage specified\nIt must be above the LED voltage of 2.00 volts\n";
+        QTest::newRow("capacitor phase angle out of range") << QStringList{"capacitor", "--phase-angle", "89.6"} << 1 << ""
+                                                            << "The Phase Angle must be in the range of 3.00 to 89.50 degrees\n";
+        QTest::newRow("capacitor: zero resistance divides by zero")
+            << QStringList{"capacitor", "--frequency", "1000", "--c", "1", "--resistance", "0"} << 2
+            << "txtFrequency\t1000\ntxtC\t1\ntxtResistance\t0\n"
+            << "kelvane-calc: no result for these entries (a field that is no number, a division by zero or a number out of range)\n";
+        QTest::newRow("capacitor unit code unknown") << QStringList{"capacitor", "--c", "1", "--units", "3"} << 2 << ""
+                                                     << "kelvane-calc: --units takes 0 (farads), 1 (microfarads) or 2 (picofarads); usage: capacitor "
+                                                        "[--frequency F] [--c C] [--units 0|1|2] [--phase-angle D] [--reactance X] [--impedance Z] "
+                                                        "[--resistance R] [--dissipation-factor D] [--power-factor PF]\n";
         QTest::newRow("output no supply can give") << QStringList{"regulator", "--model-id", "18", "--supply", "45", "--vout", "40"} << 1 << ""
                                                    << "An output of 40.0 VDC cannot be reached with this model:\nit needs at least 42.5 VDC in "
                                                       "and takes at most 40.0 VDC\nPlease specify a valid Maximum Output Voltage\n";
@@ -198,6 +218,15 @@ private slots:
                                          "txtVinRange\t7.5 to 35.0 Volts DC\ntxtR1\tNot Used\ntxtR2\tNot Used\ntxtC1\t0.1 MFD\ntxtC2\t1.0 MFD\n\n"));
         QCOMPARE(run.status, 0);
         QCOMPARE(batch(QString()).out, QString());
+    }
+
+    void capacitorBatch()
+    {
+        const Run run = batch(QStringLiteral("capacitor --phase-angle 45\ncapacitor --frequency 9\ncapacitor --frequency 1000 --c 0.1\n"));
+        QCOMPARE(run.out, QStringLiteral("txtPhaseAngle\t45.0\ntxtDissipationFactor\t100.00%\ntxtPowerFactor\t70.71%\ntxtMerit\t100.00%\n\n"
+                                         "The Frequency must be in the range of 10.00 to 500,000,000.00 Hz\n\n"
+                                         "txtFrequency\t1,000.\ntxtC\t0.100\ntxtReactance\t1,591.5\n\n"));
+        QCOMPARE(run.status, 1);
     }
 
     void usage()
