@@ -12,7 +12,8 @@ namespace kv {
 namespace {
 
 const QString PercentPattern = QStringLiteral("#0.00%;-#0.00%");
-const QString OhmsPattern = QStringLiteral("#,###,##0.0;-#,##0.0");
+// Ohms and degrees: grouped, one decimal.
+const QString OneDecimalPattern = QStringLiteral("#,###,##0.0;-#,##0.0");
 const QString FrequencyPattern = QStringLiteral("#,##0.#");
 
 // The phase angle is typed in degrees and worked with in radians.
@@ -161,14 +162,14 @@ Outcome SolveCapacitorFormulas(const CapacitorFormulasInput &in, const Catalogue
         };
         write("txtPowerFactor", v.PF.value, percentText(v.PF.value));
         write("txtDissipationFactor", v.D.value, percentText(v.D.value));
-        write("txtReactance", v.Xc.value, FormatNumber(v.Xc.value, OhmsPattern));
-        write("txtResistance", v.R.value, FormatNumber(v.R.value, OhmsPattern));
-        write("txtImpedance", v.Z.value, FormatNumber(v.Z.value, OhmsPattern));
+        write("txtReactance", v.Xc.value, FormatNumber(v.Xc.value, OneDecimalPattern));
+        write("txtResistance", v.R.value, FormatNumber(v.R.value, OneDecimalPattern));
+        write("txtImpedance", v.Z.value, FormatNumber(v.Z.value, OneDecimalPattern));
         write("txtFrequency", v.f.value, FormatNumber(v.f.value, FrequencyPattern));
         const double shownC = finite(ConvertCapacitance(v.C.value, CapacitorUnit::Farads, in.units));
         write("txtC", v.C.value, CapacitanceText(shownC, in.units));
         const double shownDegrees = finite(v.theta.value * DegreesPerRadian);
-        write("txtPhaseAngle", v.theta.value, FormatNumber(shownDegrees, OhmsPattern));
+        write("txtPhaseAngle", v.theta.value, FormatNumber(shownDegrees, OneDecimalPattern));
         outcome.numbers = {{QStringLiteral("f"), v.f.value},   {QStringLiteral("C"), v.C.value},   {QStringLiteral("theta"), shownDegrees},
                            {QStringLiteral("Xc"), v.Xc.value}, {QStringLiteral("Z"), v.Z.value},   {QStringLiteral("R"), v.R.value},
                            {QStringLiteral("D"), v.D.value},   {QStringLiteral("PF"), v.PF.value}, {QStringLiteral("Q"), solution.Q.value_or(0)},

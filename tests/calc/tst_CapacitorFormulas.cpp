@@ -393,6 +393,11 @@ private slots:
         QCOMPARE(text("txtC"), QStringLiteral("0.100"));
         QVERIFY(folder.dialogs().shown.isEmpty());
         QVERIFY(!w->findChild<QLabel *>(QStringLiteral("imgSchematic"))->pixmap().isNull());
+        // A finished run offers Print; a typed change takes it back until the next run.
+        QAction *print = w->findChild<QAction *>(QStringLiteral("Toolbar1_print"));
+        QVERIFY(print);
+        QVERIFY(print->isEnabled());
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("mnuPrint"))->isEnabled());
 
         // The unit list re-expresses the capacitance shown.
         units->setCurrentIndex(2);
@@ -407,11 +412,19 @@ private slots:
         field("txtResistance")->setFocus();
         QVERIFY(settle(field("txtResistance")));
         QTest::keyClicks(field("txtResistance"), QStringLiteral("50"));
+        QVERIFY(!print->isEnabled());
         QTest::mouseClick(calculate, Qt::LeftButton);
+        QVERIFY(print->isEnabled());
         QCOMPARE(text("txtImpedance"), QStringLiteral("1,592.3"));
         QCOMPARE(text("txtDissipationFactor"), QStringLiteral("3.14%"));
         QCOMPARE(text("txtMerit"), QStringLiteral("3183.10%"));
         QCOMPARE(text("txtResistance"), QStringLiteral("50.0"));
+
+        // The toolbar's Print: no printed report yet, and the toolbar usable again after it.
+        print->trigger();
+        QCOMPARE(folder.dialogs().shown.last().text, QStringLiteral("This menu selection is not currently available"));
+        QVERIFY(w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))->isEnabled());
+        const qsizetype printMessages = folder.dialogs().shown.size();
 
         // Q is never read: whatever stands there goes with the next run.
         field("txtMerit")->setText(QStringLiteral("12"));
@@ -428,7 +441,7 @@ private slots:
         QVERIFY(settle(field("txtPhaseAngle")));
         QTest::keyClicks(field("txtPhaseAngle"), QStringLiteral("2.9"));
         QTest::keyClick(field("txtPhaseAngle"), Qt::Key_Return);
-        QCOMPARE(folder.dialogs().shown.size(), 1);
+        QCOMPARE(folder.dialogs().shown.size(), printMessages + 1);
         const MessageRequest angle = folder.dialogs().shown.last();
         QCOMPARE(angle.text, QStringLiteral("The Phase Angle must be in the range of 3.00 to 89.50 degrees"));
         QCOMPARE(angle.icon(), Msg::Information);
@@ -436,7 +449,7 @@ private slots:
         QVERIFY(text("txtPhaseAngle").isEmpty());
         QTRY_VERIFY(field("txtPhaseAngle")->hasFocus());
         QCOMPARE(text("txtReactance"), QStringLiteral("1,591.5"));
-        QCOMPARE(folder.dialogs().shown.size(), 1);  // the move back is no second run
+        QCOMPARE(folder.dialogs().shown.size(), printMessages + 1);  // the move back is no second run
 
         // RESET empties the fields and keeps the unit; with txtC empty a unit
         // change does nothing, and CapacitorUnits keeps its value.
