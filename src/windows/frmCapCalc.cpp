@@ -71,7 +71,6 @@ frmCapCalc::frmCapCalc(QWidget *parent) : FormWindow(parent), ui(std::make_uniqu
 
         CapacitorUnits = 1;
         reset();
-        showSchematic();
         endCalculatorLoad({ui->txtMerit});
     });
 }
@@ -221,6 +220,14 @@ void frmCapCalc::showSchematic()
                    {QStringLiteral("R"), shown(ui->txtResistance, ohms)},
                    {QStringLiteral("Z"), shown(ui->txtImpedance, ohms)},
                    {QStringLiteral("PHASE"), shown(ui->txtPhaseAngle, QStringLiteral("\u00b0"))}});
+}
+
+void frmCapCalc::resizeEvent(QResizeEvent *event)
+{
+    FormWindow::resizeEvent(event);
+    // The drawing fills the place the layout now gives it.
+    if (ui->imgSchematic)
+        showSchematic();
 }
 
 bool frmCapCalc::eventFilter(QObject *watched, QEvent *event)

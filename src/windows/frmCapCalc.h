@@ -38,6 +38,7 @@ public:
 protected:
     void lostFocus(QWidget *field) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void toolbarClick(QAction *button);
