@@ -7,6 +7,7 @@
 #include "windows/frmPower.h"
 #include "windows/frmRegulator.h"
 #include "windows/frmTransistor.h"
+#include "windows/frmCapCalc.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -48,6 +49,7 @@ void RegisterWindows()
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     MainMenu::registerCalculator(3, [] { return new frmRegulator; });
     MainMenu::registerCalculator(4, [] { return new frmTransistor; });
+    MainMenu::registerCalculator(7, [] { return new frmCapCalc; });
     static ProgramStartupServices services;
     app().installed.startup = &services;
 }

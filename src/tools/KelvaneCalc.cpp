@@ -22,6 +22,8 @@ const char *Usage =
     "  power --arrangement-id N --vac V --amps I\n"
     "  regulator --model-id N --supply V [--vout V] [--standard]\n"
     "  amplifier [--transistor-type 1|2] --vcc V --impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ [--gain G]\n"
+    "  capacitor [--frequency F] [--c C] [--units 0|1|2] [--phase-angle D] [--reactance X] [--impedance Z]\n"
+    "            [--resistance R] [--dissipation-factor D] [--power-factor PF]   (any known ones)\n"
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
     "  --batch   read commands from standard input, one per line\n"
@@ -77,6 +79,8 @@ int runCommand(QStringList args, kv::calc::Streams io)
             openCatalogue();
             return kv::calc::amplifierCommand(args, io);
         }
+        if (command == QLatin1String("capacitor"))
+            return kv::calc::capacitorCommand(args, io);
         if (command == QLatin1String("std-resistor")) {
             openCatalogue();
             return kv::calc::standardResistorCommand(args, io);

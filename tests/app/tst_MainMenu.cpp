@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("key");
         QTest::newRow("calculator button, Return") << "cmdExecute_5" << int(Qt::Key_Return);
-        QTest::newRow("calculator button, keypad Enter") << "cmdExecute_7" << int(Qt::Key_Enter);
+        QTest::newRow("calculator button, keypad Enter") << "cmdExecute_5" << int(Qt::Key_Enter);
         QTest::newRow("REPORTS button, Return") << "cmdReport" << int(Qt::Key_Return);
         QTest::newRow("calculator button, Space") << "cmdExecute_5" << int(Qt::Key_Space);
     }

@@ -92,6 +92,16 @@ private slots:
         QTest::newRow("standard resistor") << QStringList{"std-resistor", "5000"} << 0 << "value\t5100\ntext\t5.1 K Ohms\n" << "";
         QTest::newRow("standard capacitor of a kind") << QStringList{"std-capacitor", "0.47", "--kind", "1"} << 0
                                                       << "value\t0.47\ntext\t0.47 MFD\n" << "";
+        QTest::newRow("capacitor: 100 nF at 1 kHz") << QStringList{"capacitor", "--frequency", "1000", "--c", "0.1", "--units", "1"} << 0
+                                                    << "txtFrequency\t1,000.\ntxtC\t0.100\ntxtReactance\t1,591.5\n" << "";
+        QTest::newRow("capacitor with its loss resistance, in picofarads")
+            << QStringList{"capacitor", "--frequency", "1k", "--c", "1000000", "--units", "2", "--resistance", "10"} << 0
+            << "txtFrequency\t1,000.\ntxtC\t1,000,000.\ntxtReactance\t159.2\ntxtImpedance\t159.5\ntxtResistance\t10.0\n"
+               "txtDissipationFactor\t6.28%\ntxtPowerFactor\t6.27%\ntxtMerit\t1591.55%\n"
+            << "";
+        QTest::newRow("capacitor: Xc above Z, the fields still shown")
+            << QStringList{"capacitor", "--reactance", "200", "--impedance", "100"} << 1 << "txtReactance\t200.0\ntxtImpedance\t100.0\n"
+            << "The Impedance (Z) must be greater than the Capacitive Reactance (Xc)\n";
     }
 
     // A run without its full result never ends with status 0: one line on
@@ -143,6 +153,16 @@ private slots:
                            "--beta", "0", "--hz-low", "100"}
             << 2 << "" << "kelvane-calc: --transistor-type is 1 (Germanium) or 2 (Silicon); usage: amplifier [--transistor-type 1|2] --vcc V "
                           "--impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ [--gain G]\n";
+        QTest::newRow("capacitor phase angle out of range") << QStringList{"capacitor", "--phase-angle", "89.6"} << 1 << ""
+                                                            << "The Phase Angle must be in the range of 3.00 to 89.50 degrees\n";
+        QTest::newRow("capacitor: zero resistance divides by zero")
+            << QStringList{"capacitor", "--frequency", "1000", "--c", "1", "--resistance", "0"} << 2
+            << "txtFrequency\t1000\ntxtC\t1\ntxtResistance\t0\n"
+            << "kelvane-calc: no result for these entries (a field that is no number, a division by zero or a number out of range)\n";
+        QTest::newRow("capacitor unit code unknown") << QStringList{"capacitor", "--c", "1", "--units", "3"} << 2 << ""
+                                                     << "kelvane-calc: --units takes 0 (farads), 1 (microfarads) or 2 (picofarads); usage: capacitor "
+                                                        "[--frequency F] [--c C] [--units 0|1|2] [--phase-angle D] [--reactance X] [--impedance Z] "
+                                                        "[--resistance R] [--dissipation-factor D] [--power-factor PF]\n";
         QTest::newRow("output no supply can give") << QStringList{"regulator", "--model-id", "18", "--supply", "45", "--vout", "40"} << 1 << ""
                                                    << "An output of 40.0 VDC cannot be reached with this model:\nit needs at least 42.5 VDC in "
                                                       "and takes at most 40.0 VDC\nPlease specify a valid Maximum Output Voltage\n";
@@ -231,6 +251,15 @@ private slots:
                                                         "txtR4\t36 Ohms\ntxtR1\t9.1 K Ohms\ntxtR2\t1.3 K Ohms\ntxtC1\t15 MFD\ntxtC2\t6.8 MFD\n"
                                                         "txtC3\t6,800 MFD\ntxtBeta\t100\ntxtGainC3\t200\n"
                                                         "Emitter resistor (R4) is outside of normal range (39-1000 ohms)\n\n"));
+        QCOMPARE(run.status, 1);
+    }
+
+    void capacitorBatch()
+    {
+        const Run run = batch(QStringLiteral("capacitor --phase-angle 45\ncapacitor --frequency 9\ncapacitor --frequency 1000 --c 0.1\n"));
+        QCOMPARE(run.out, QStringLiteral("txtPhaseAngle\t45.0\ntxtDissipationFactor\t100.00%\ntxtPowerFactor\t70.71%\ntxtMerit\t100.00%\n\n"
+                                         "The Frequency must be in the range of 10.00 to 500,000,000.00 Hz\n\n"
+                                         "txtFrequency\t1,000.\ntxtC\t0.100\ntxtReactance\t1,591.5\n\n"));
         QCOMPARE(run.status, 1);
     }
 

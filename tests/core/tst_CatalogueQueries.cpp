@@ -106,8 +106,8 @@ void tst_CatalogueQueries::query_data()
     row("financial year start month", "SELECT FYStartMonth FROM INIFILE", "FYStartMonth", 1, {"1"});
 
     // Field metadata (the Ohm's law window's help topics and tool tips).
-    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"66"});
-    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"50"});
+    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"79"});
+    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"60"});
     row("field metadata of the ohm's law window",
         "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
         "WHERE FormName = 'frmOhms'",

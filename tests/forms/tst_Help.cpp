@@ -4,6 +4,7 @@
 #include "windows/frmPower.h"
 #include "windows/frmRegulator.h"
 #include "windows/frmResistors.h"
+#include "windows/frmCapCalc.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "app/MainMenu.h"
@@ -244,6 +245,8 @@ void tst_Help::fieldHelpInTheWindows_data()
     QTest::newRow("power supply load, an array") << "frmPower" << "txtSupplyCurrent_0" << "frmPower.html#txtSupplyCurrent";
     QTest::newRow("standard resistors value") << "frmResistors" << "txtCalculatedResistor" << "frmResistors.html#txtCalculatedResistor";
     QTest::newRow("regulator supply") << "frmRegulator" << "txtSupplyVoltage" << "frmRegulator.html#txtSupplyVoltage";
+    QTest::newRow("capacitor frequency") << "frmCapCalc" << "txtFrequency" << "frmCapCalc.html#txtFrequency";
+    QTest::newRow("capacitor unit list, an array") << "frmCapCalc" << "cboUnitsFarads_0" << "frmCapCalc.html#cboUnitsFarads";
 }
 
 void tst_Help::fieldHelpInTheWindows()
@@ -263,6 +266,8 @@ void tst_Help::fieldHelpInTheWindows()
         w = new frmPower;
     else if (window == QLatin1String("frmRegulator"))
         w = new frmRegulator;
+    else if (window == QLatin1String("frmCapCalc"))
+        w = new frmCapCalc;
     else
         w = new frmResistors;
     w->show();
@@ -307,7 +312,7 @@ void tst_Help::everyFieldTopicLeadsToItsPlace()
         windows << rs.field(QStringLiteral("FormName")).toString();
     }
     rs.close();
-    for (const char *window : {"frmOhms", "frmLED", "frmPower", "frmRegulator", "frmResistors"})
+    for (const char *window : {"frmOhms", "frmLED", "frmPower", "frmRegulator", "frmResistors", "frmCapCalc"})
         QVERIFY2(windows.contains(QLatin1String(window)), window);
 }
 

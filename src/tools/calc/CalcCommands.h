@@ -32,6 +32,7 @@ int ledCommand(const QStringList &args, Streams io);
 int powerCommand(const QStringList &args, Streams io);
 int regulatorCommand(const QStringList &args, Streams io);
 int amplifierCommand(const QStringList &args, Streams io);
+int capacitorCommand(const QStringList &args, Streams io);
 int standardResistorCommand(const QStringList &args, Streams io);
 int standardCapacitorCommand(const QStringList &args, Streams io);
 
