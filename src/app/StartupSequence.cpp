@@ -6,6 +6,7 @@
 #include "windows/frmOhms.h"
 #include "windows/frmPower.h"
 #include "windows/frmRegulator.h"
+#include "windows/frmZener.h"
 #include "core/ControlDatabase.h"
 #include "app/MainMenu.h"
 #include "core/ProgramValues.h"
@@ -37,6 +38,7 @@ void RegisterWindows()
     MainMenu::registerCalculator(1, [] { return new frmPower; });
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     MainMenu::registerCalculator(3, [] { return new frmRegulator; });
+    MainMenu::registerCalculator(6, [] { return new frmZener; });
     app().hooks.unloadAllForms = [] { FormWindow::unloadAll(); };
     app().hooks.testDuplicateInstance = [] { TestDuplicateInstance(); };
 }

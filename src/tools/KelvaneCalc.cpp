@@ -21,6 +21,7 @@ const char *Usage =
     "  led --led-id N --supply V [--standard]\n"
     "  power --arrangement-id N --vac V --amps I\n"
     "  regulator --model-id N --supply V [--vout V] [--standard]\n"
+    "  zener --vcc V --vz V --wz MW --imin MA --imax MA [--tolerance 0|5|10|20]\n"
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
     "  --batch   read commands from standard input, one per line\n"
@@ -72,6 +73,8 @@ int runCommand(QStringList args, kv::calc::Streams io)
             openCatalogue();
             return kv::calc::regulatorCommand(args, io);
         }
+        if (command == QLatin1String("zener"))
+            return kv::calc::zenerCommand(args, io);
         if (command == QLatin1String("std-resistor")) {
             openCatalogue();
             return kv::calc::standardResistorCommand(args, io);

@@ -31,6 +31,7 @@ int ohmsCommand(const QStringList &args, Streams io);
 int ledCommand(const QStringList &args, Streams io);
 int powerCommand(const QStringList &args, Streams io);
 int regulatorCommand(const QStringList &args, Streams io);
+int zenerCommand(const QStringList &args, Streams io);
 int standardResistorCommand(const QStringList &args, Streams io);
 int standardCapacitorCommand(const QStringList &args, Streams io);
 
