@@ -3,6 +3,7 @@
 #include "windows/frmLED.h"
 #include "windows/frmPower.h"
 #include "windows/frmRegulator.h"
+#include "windows/frmZener.h"
 #include "windows/frmResistors.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
@@ -244,6 +245,8 @@ void tst_Help::fieldHelpInTheWindows_data()
     QTest::newRow("power supply load, an array") << "frmPower" << "txtSupplyCurrent_0" << "frmPower.html#txtSupplyCurrent";
     QTest::newRow("standard resistors value") << "frmResistors" << "txtCalculatedResistor" << "frmResistors.html#txtCalculatedResistor";
     QTest::newRow("regulator supply") << "frmRegulator" << "txtSupplyVoltage" << "frmRegulator.html#txtSupplyVoltage";
+    QTest::newRow("zener wattage") << "frmZener" << "txtWz" << "frmZener.html#txtWz";
+    QTest::newRow("zener tolerance") << "frmZener" << "cboTolerance" << "frmZener.html#cboTolerance";
 }
 
 void tst_Help::fieldHelpInTheWindows()
@@ -263,6 +266,8 @@ void tst_Help::fieldHelpInTheWindows()
         w = new frmPower;
     else if (window == QLatin1String("frmRegulator"))
         w = new frmRegulator;
+    else if (window == QLatin1String("frmZener"))
+        w = new frmZener;
     else
         w = new frmResistors;
     w->show();
