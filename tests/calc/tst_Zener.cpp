@@ -183,6 +183,13 @@ private slots:
         const QImage empty = schematic->pixmap().toImage();
         QVERIFY(!empty.isNull());
 
+        // Enter on the sample box moves on without ticking it.
+        sample->setFocus();
+        QTRY_COMPARE(statusText(w), QStringLiteral("Use Sample Data"));
+        QTest::keyClick(sample, Qt::Key_Return);
+        QTRY_VERIFY(edit("txtVcc")->hasFocus());
+        QVERIFY(!sample->isChecked());
+
         // Nothing typed: the first required entry is named.
         QTest::mouseClick(calculate, Qt::LeftButton);
         QCOMPARE(folder.dialogs().shown.size(), 1);
