@@ -79,10 +79,9 @@ Outcome SolveZener(const ZenerInput &in, const Catalogue &)
         return outcome.refuse(QStringLiteral("The Load Current, Maximum (Imax) must be greater than 0"), QStringLiteral("txtImax"));
 
     const float t = float(in.tolerance) / 100.0f;
-    float Izm = 0, Izm_ma = 0, required = 0, Vr = 0, R1 = 0;
-    double P1 = 0, V1 = 0, C1 = 0;
+    const QString beyondRange = QStringLiteral("These values give results beyond the range of numbers");
+    float Izm = 0, Izm_ma = 0, required = 0;
     try {
-        Vr = finite(Vcc - Vz);
         // The tolerance is taken off the milliwatt figure itself, not as a factor of it.
         if (t == 0)
             Izm = finite(Wz / Vz / 1000.0f);
@@ -90,21 +89,29 @@ Outcome SolveZener(const ZenerInput &in, const Catalogue &)
             Izm = finite((Wz - t) / ((1.0f + t) * Vz) / 1000.0f);
         Izm_ma = finite(Izm * 1000.0f);
         required = finite((1.0f + t) * Imax * Vz * 1000.0f);
-        const float current = finite(Izm + Imin);
-        R1 = divide(Vr, current);
-        P1 = finite(double(finite(current * Vr)) * 1.3);
-        V1 = std::floor(finite(double(Vz) * 1.3));
-        C1 = finite(double(current) / 1.8 * 6000 / 4);
     } catch (const QuietStop &) {
-        return outcome.refuse(QStringLiteral("These values give results beyond the range of numbers"), QStringLiteral("txtVcc"));
+        return outcome.refuse(beyondRange, QStringLiteral("txtVcc"));
     }
-
     outcome.write(QStringLiteral("txtIzm"), FormatNumber(Izm_ma, QStringLiteral("#0.0")));
     // Compared in single precision: a zener whose current is exactly Imax is enough.
     if (!(Izm >= Imax))
         return outcome.refuse(QStringLiteral("The Zener Diode rating for this circuit is too low.  A Zener Diode of at least ")
                                   + FormatNumber(required, QStringLiteral("#0")) + QStringLiteral(" MW is required."),
                               QStringLiteral("txtWz"));
+
+    // From here Izm + Imin is above 0 and Vcc - Vz too.
+    float R1 = 0;
+    double P1 = 0, V1 = 0, C1 = 0;
+    try {
+        const float Vr = finite(Vcc - Vz);
+        const float current = finite(Izm + Imin);
+        R1 = divide(Vr, current);
+        P1 = finite(double(finite(current * Vr)) * 1.3);
+        V1 = std::floor(finite(double(Vz) * 1.3));
+        C1 = finite(double(current) / 1.8 * 6000 / 4);
+    } catch (const QuietStop &) {
+        return outcome.refuse(beyondRange, QStringLiteral("txtVcc"));
+    }
     outcome.write(QStringLiteral("txtR1"), FormatNumber(R1, QStringLiteral("#,##0.0")));
     outcome.write(QStringLiteral("txtR1Watts"), FormatNumber(P1, QStringLiteral("#0.##")));
     outcome.write(QStringLiteral("txtC1WVDC"), NumberText(V1));

@@ -42,9 +42,10 @@ struct ZenerInput
 //
 // Refused, with nothing written: an entry that is no number or beyond single
 // precision, Vz, Wz or Imax not above 0, Imin below 0, a supply not above the
-// zener voltage, results beyond the range of numbers. A zener whose Izm is
-// below Imax is refused after txtIzm is written, naming the wattage needed,
-// with the focus on txtWz. Otherwise the outcome writes txtIzm, txtR1,
+// zener voltage. A zener whose Izm is below Imax is refused after txtIzm is
+// written, naming the wattage needed, with the focus on txtWz. Results beyond
+// the range of numbers are refused where they arise (txtIzm stays written
+// when it was worked out). Otherwise the outcome writes txtIzm, txtR1,
 // txtR1Watts, txtC1WVDC and txtC1, and holds the numbers "Izm" (amps), "R1"
 // (ohms), "P1" (watts), "V1" (volts) and "C1" (microfarads), with the
 // entries "Vcc" and "Vz" (volts) as read.

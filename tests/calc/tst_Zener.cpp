@@ -101,6 +101,9 @@ private slots:
         QTest::newRow("current beyond the range of numbers") << "12 1e-30 1e30 50 100 0"
             << "These values give results beyond the range of numbers @txtVcc" << "";
         QTest::newRow("wattage below the tolerance: too low") << "12 5 0.01 0 1 5" << tooLow("5") << "txtIzm=0.0";
+        QTest::newRow("wattage exactly the tolerance: no current, too low") << "12 5 0.05 0 1 5" << tooLow("5") << "txtIzm=0.0";
+        QTest::newRow("resistor wattage beyond the range of numbers") << "3e38 1 1000 1e38 1 0"
+            << "These values give results beyond the range of numbers @txtVcc" << "txtIzm=1000.0";
     }
 
     void solve()
