@@ -8,6 +8,7 @@
 #include "windows/frmRegulator.h"
 #include "windows/frmTransistor.h"
 #include "windows/frmCapCalc.h"
+#include "windows/frmZener.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -49,6 +50,7 @@ void RegisterWindows()
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     MainMenu::registerCalculator(3, [] { return new frmRegulator; });
     MainMenu::registerCalculator(4, [] { return new frmTransistor; });
+    MainMenu::registerCalculator(6, [] { return new frmZener; });
     MainMenu::registerCalculator(7, [] { return new frmCapCalc; });
     static ProgramStartupServices services;
     app().installed.startup = &services;

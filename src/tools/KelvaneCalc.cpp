@@ -24,6 +24,7 @@ const char *Usage =
     "  amplifier [--transistor-type 1|2] --vcc V --impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ [--gain G]\n"
     "  capacitor [--frequency F] [--c C] [--units 0|1|2] [--phase-angle D] [--reactance X] [--impedance Z]\n"
     "            [--resistance R] [--dissipation-factor D] [--power-factor PF]   (any known ones)\n"
+    "  zener --vcc V --vz V --wz MW --imin MA --imax MA [--tolerance 0|5|10|20]\n"
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
     "  --batch   read commands from standard input, one per line\n"
@@ -81,6 +82,8 @@ int runCommand(QStringList args, kv::calc::Streams io)
         }
         if (command == QLatin1String("capacitor"))
             return kv::calc::capacitorCommand(args, io);
+        if (command == QLatin1String("zener"))
+            return kv::calc::zenerCommand(args, io);
         if (command == QLatin1String("std-resistor")) {
             openCatalogue();
             return kv::calc::standardResistorCommand(args, io);

@@ -89,6 +89,13 @@ private slots:
                            "100", "--hz-low", "20", "--gain", "10"}
             << 1 << "txtVc\t6.00 Volts\ntxtIc\t30.0 ma\ntxtVe\t990 mv\ntxtVb\t1.59 Volts\n"
             << "Input Impedence is too high for the other values specified in this circuit.\n";
+        QTest::newRow("zener") << QStringList{"zener", "--vcc", "12", "--vz", "5.1", "--wz", "1000", "--imin", "10", "--imax", "50",
+                                             "--tolerance", "5"}
+                               << 0 << "txtIzm\t186.7\ntxtR1\t35.1\ntxtR1Watts\t1.76\ntxtC1WVDC\t6\ntxtC1\t164\n" << "";
+        QTest::newRow("zener rated too low: the current, then the message")
+            << QStringList{"zener", "--vcc", "12", "--vz", "9.1", "--wz", "1000", "--imin", "50", "--imax", "100", "--tolerance", "10"} << 1
+            << "txtIzm\t99.9\n"
+            << "The Zener Diode rating for this circuit is too low.  A Zener Diode of at least 1001 MW is required.\n";
         QTest::newRow("standard resistor") << QStringList{"std-resistor", "5000"} << 0 << "value\t5100\ntext\t5.1 K Ohms\n" << "";
         QTest::newRow("standard capacitor of a kind") << QStringList{"std-capacitor", "0.47", "--kind", "1"} << 0
                                                       << "value\t0.47\ntext\t0.47 MFD\n" << "";
@@ -143,6 +150,12 @@ private slots:
                                         << "kelvane-calc: unknown option --volts" + ohmsUsage;
         QTest::newRow("option given twice") << QStringList{"std-capacitor", "0.47", "--kind", "1", "--kind", "2"} << 2 << ""
                                             << "kelvane-calc: --kind is given twice; usage: std-capacitor MICROFARADS [--kind 1|2|3]\n";
+        QTest::newRow("zener tolerance not in the list")
+            << QStringList{"zener", "--vcc", "12", "--vz", "5.1", "--wz", "1000", "--imin", "10", "--imax", "50", "--tolerance", "7"} << 2 << ""
+            << "kelvane-calc: --tolerance takes 0, 5, 10 or 20; usage: zener --vcc V --vz V --wz MW --imin MA --imax MA "
+               "[--tolerance 0|5|10|20]\n";
+        QTest::newRow("zener entry not a number") << QStringList{"zener", "--vcc", "12", "--vz", "5.1V"} << 1 << ""
+                                                  << "Please enter the Zener Voltage (Vz) as a number\n";
         QTest::newRow("supply below the LED") << QStringList{"led", "--led-id", "12", "--supply", "1.5"} << 1 << ""
                                               << "Invalid Supply voltage specified\nIt must be above the LED voltage of 2.00 volts\n";
         QTest::newRow("amplifier without its supply")
@@ -230,6 +243,17 @@ private slots:
                                          "zero or a number out of range)\n\n"
                                          "value\t5100\ntext\t5.1 K Ohms\n\n"));
         QCOMPARE(run.status, 2);
+    }
+
+    // The zener in batch mode: the tolerance defaults to the window's 0 %.
+    void batchZener()
+    {
+        const Run run = batch(QStringLiteral("zener --vcc 12 --vz 9.1 --wz 1000 --imin 50 --imax 100\n"
+                                             "zener --vcc 12 --vz 9.1 --wz 1000 --imin 50 --imax 100 --tolerance 10\n"));
+        QCOMPARE(run.out, QStringLiteral("txtIzm\t109.9\ntxtR1\t18.1\ntxtR1Watts\t0.6\ntxtC1WVDC\t11\ntxtC1\t133\n\n"
+                                         "txtIzm\t99.9\nThe Zener Diode rating for this circuit is too low.  A Zener Diode of at least "
+                                         "1001 MW is required.\n\n"));
+        QCOMPARE(run.status, 1);
     }
 
     void batchWithoutProblems()

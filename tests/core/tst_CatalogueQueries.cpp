@@ -106,8 +106,8 @@ void tst_CatalogueQueries::query_data()
     row("financial year start month", "SELECT FYStartMonth FROM INIFILE", "FYStartMonth", 1, {"1"});
 
     // Field metadata (the Ohm's law window's help topics and tool tips).
-    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"79"});
-    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"60"});
+    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"93"});
+    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"72"});
     row("field metadata of the ohm's law window",
         "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
         "WHERE FormName = 'frmOhms'",
@@ -116,11 +116,13 @@ void tst_CatalogueQueries::query_data()
     row("field metadata of a window",
         "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
         "WHERE FormName = 'frmZener'",
-        "HelpContextID\tToolTipText\tTabNumber\tFieldName\tDisableOn\tFieldSize", 0, {});
+        "HelpContextID\tToolTipText\tTabNumber\tFieldName\tDisableOn\tFieldSize", 14,
+        {"2100\t\t0\t<FORM>\t8\t", "2113\tWorking voltage C1 needs, with 30 % to spare\t0\ttxtC1WVDC\t3\t"});
     row("required fields of a slot",
         "SELECT * FROM FormFieldsDisabled WHERE FormName='frmZener' AND (TabNumber=0 OR isnull(TabNumber)) "
         "ORDER BY FieldSequence;",
-        "", 0, {});
+        "", 14, {"101\tfrmZener\t<FORM>\t8\t0\t\t0\tZener Diode Regulator\t2100\t",
+                 "114\tfrmZener\ttxtC1WVDC\t3\t0\t\t13\tC1 Working Voltage\t2113\tWorking voltage C1 needs, with 30 % to spare"});
 
     // Standard values: the +/-10 % resistor window ("#0.0"), the +/-20 % capacitor
     // window ("#.######") with each kind, wattage, case pins.
@@ -272,14 +274,14 @@ void tst_CatalogueQueries::nullTabNumberMatchesEverySlot()
     const QString insert = QStringLiteral(
         "INSERT INTO FormFieldsDisabled (ID, FormName, FieldName, DisableOn, TabNumber, FieldSize, FieldSequence, Description) "
         "VALUES (?, ?, ?, 1, ?, 10, ?, ?)");
-    db->executeNative(insert, {101, QStringLiteral("frmZener"), QStringLiteral("txtVcc"), 0, 2.0, QStringLiteral("Supply Voltage")});
-    db->executeNative(insert, {102, QStringLiteral("frmZener"), QStringLiteral("txtNote"), QVariant(), 1.0, QStringLiteral("Note")});
-    db->executeNative(insert, {103, QStringLiteral("frmZener"), QStringLiteral("txtOther"), 1, 3.0, QStringLiteral("Other")});
-    db->executeNative(insert, {104, QStringLiteral("frmTimer"), QStringLiteral("txtHz"), 0, 0.5, QStringLiteral("Frequency")});
+    db->executeNative(insert, {901, QStringLiteral("frmScratch"), QStringLiteral("txtVcc"), 0, 2.0, QStringLiteral("Supply Voltage")});
+    db->executeNative(insert, {902, QStringLiteral("frmScratch"), QStringLiteral("txtNote"), QVariant(), 1.0, QStringLiteral("Note")});
+    db->executeNative(insert, {903, QStringLiteral("frmScratch"), QStringLiteral("txtOther"), 1, 3.0, QStringLiteral("Other")});
+    db->executeNative(insert, {904, QStringLiteral("frmTimer"), QStringLiteral("txtHz"), 0, 0.5, QStringLiteral("Frequency")});
 
     QString failure;
     Recordset rs = openOrFail(*db,
-                              QStringLiteral("SELECT * FROM FormFieldsDisabled WHERE FormName='frmZener' AND "
+                              QStringLiteral("SELECT * FROM FormFieldsDisabled WHERE FormName='frmScratch' AND "
                                              "(TabNumber=0 OR isnull(TabNumber)) ORDER BY FieldSequence;"),
                               failure);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));

@@ -3,6 +3,7 @@
 #include "windows/frmLED.h"
 #include "windows/frmPower.h"
 #include "windows/frmRegulator.h"
+#include "windows/frmZener.h"
 #include "windows/frmResistors.h"
 #include "windows/frmCapCalc.h"
 #include "core/ControlDatabase.h"
@@ -247,6 +248,8 @@ void tst_Help::fieldHelpInTheWindows_data()
     QTest::newRow("regulator supply") << "frmRegulator" << "txtSupplyVoltage" << "frmRegulator.html#txtSupplyVoltage";
     QTest::newRow("capacitor frequency") << "frmCapCalc" << "txtFrequency" << "frmCapCalc.html#txtFrequency";
     QTest::newRow("capacitor unit list, an array") << "frmCapCalc" << "cboUnitsFarads_0" << "frmCapCalc.html#cboUnitsFarads";
+    QTest::newRow("zener wattage") << "frmZener" << "txtWz" << "frmZener.html#txtWz";
+    QTest::newRow("zener tolerance") << "frmZener" << "cboTolerance" << "frmZener.html#cboTolerance";
 }
 
 void tst_Help::fieldHelpInTheWindows()
@@ -268,6 +271,8 @@ void tst_Help::fieldHelpInTheWindows()
         w = new frmRegulator;
     else if (window == QLatin1String("frmCapCalc"))
         w = new frmCapCalc;
+    else if (window == QLatin1String("frmZener"))
+        w = new frmZener;
     else
         w = new frmResistors;
     w->show();

@@ -33,6 +33,7 @@ int powerCommand(const QStringList &args, Streams io);
 int regulatorCommand(const QStringList &args, Streams io);
 int amplifierCommand(const QStringList &args, Streams io);
 int capacitorCommand(const QStringList &args, Streams io);
+int zenerCommand(const QStringList &args, Streams io);
 int standardResistorCommand(const QStringList &args, Streams io);
 int standardCapacitorCommand(const QStringList &args, Streams io);
 
