@@ -74,6 +74,8 @@ float BaseEmitterDrop(int typeCode)
 Outcome SolveAmplifier(const AmplifierInput &in, const Catalogue &catalogue)
 {
     Outcome outcome;
+    // The voltages stay in view behind the impedance stop, every result behind the R4 warning.
+    outcome.fieldsFirst = true;
     float Vcc = 0, Zin = 0, Zout = 0, beta = 0, f = 0;
     try {
         Vcc = readEntry(in.vcc, "Supply Voltage (Vcc)", "txtVcc", Entry::Positive);

@@ -35,6 +35,9 @@ struct Outcome
     // The calculation ended quietly, without a message, before its last field:
     // the fields written before the stop stay written.
     bool stopped = false;
+    // The texts are written before the messages are shown (a message about a
+    // result the user should see behind it).
+    bool fieldsFirst = false;
 
     // Refuses the entries: the message, then the focus on `field`.
     Outcome &refuse(const QString &text, const QString &field)

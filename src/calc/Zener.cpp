@@ -47,6 +47,7 @@ const QVector<ZenerTolerance> &ZenerTolerances()
 Outcome SolveZener(const ZenerInput &in, const Catalogue &)
 {
     Outcome outcome;
+    outcome.fieldsFirst = true;  // the zener current stays in view behind the "too low" message
     const Entry entries[] = {{in.vccText, "txtVcc", "Supply Voltage (Vcc)"},
                              {in.vzText, "txtVz", "Zener Voltage (Vz)"},
                              {in.wzText, "txtWz", "Zener Wattage (Wz)"},

@@ -286,6 +286,8 @@ void FormWindow::writeFields(const FieldValues &fields)
 
 void FormWindow::applyOutcome(const Outcome &outcome)
 {
+    if (outcome.fieldsFirst)
+        writeFields(outcome.written);
     for (const Notice &notice : outcome.messages) {
         ProgramValues &p = app().program;
         p.MessageText = notice.text;
@@ -297,7 +299,8 @@ void FormWindow::applyOutcome(const Outcome &outcome)
             entry->clear();
         field->setFocus();
     }
-    writeFields(outcome.written);
+    if (!outcome.fieldsFirst)
+        writeFields(outcome.written);
 }
 
 void FormWindow::beginLoad(const QString &title, int sizeCode)

@@ -46,7 +46,8 @@ public:
     void showMessage(const QString &message, int style, const QString &focusField);
     void writeFields(const FieldValues &fields);
     // Both for a calculation's outcome: its messages in order (an entry a
-    // warning names is emptied before it gets the focus), then its texts.
+    // warning names is emptied before it gets the focus), then its texts, or
+    // the texts first when the outcome asks for that.
     void applyOutcome(const Outcome &outcome);
 
     // The load steps every window shares. beginLoad, right after setupUi: the

@@ -105,13 +105,9 @@ void frmTransistor::rtnCalculateAmplifier()
     in.beta = ui->txtBeta->text();
     in.hzLow = ui->txtHzLow->text();
     in.gain = ui->txtGain->text();
-    Outcome outcome = SolveAmplifier(in, DbCatalogue());
-    // The fields come first, as the calculation writes them: the voltages
-    // stay written under the impedance stop, every result under the R4 warning.
-    writeFields(outcome.written);
-    showSchematic();
-    outcome.written.clear();
+    const Outcome outcome = SolveAmplifier(in, DbCatalogue());
     applyOutcome(outcome);
+    showSchematic();
 }
 
 void frmTransistor::showSchematic()

@@ -99,11 +99,7 @@ void frmZener::rtnCalculateZener()
     in.imaxText = ui->txtImax->text();
     in.tolerance = GetComboValue(ui->cboTolerance).toInt();
     const Outcome outcome = SolveZener(in, DbCatalogue());
-    // The zener current is written before a message about it is shown.
-    writeFields(outcome.written);
-    Outcome messages = outcome;
-    messages.written.clear();
-    applyOutcome(messages);
+    applyOutcome(outcome);
     if (!outcome.numbers.isEmpty())
         ShowSchematic(ui->imgSchematic, Schematic, ZenerSchematicValues(outcome));
 }
