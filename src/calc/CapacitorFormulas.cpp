@@ -136,6 +136,21 @@ Outcome SolveCapacitorFormulas(const CapacitorFormulasInput &in, const Catalogue
         return refuse(QStringLiteral("The Frequency must be in the range of ") + FormatNumber(LowestFrequency, standard) + QStringLiteral(" to ")
                           + FormatNumber(HighestFrequency, standard) + QStringLiteral(" Hz"),
                       "txtFrequency");
+    // No quantity of a real capacitor is below zero: a minus sign is a typing slip.
+    const struct
+    {
+        const QString &text;
+        double value;
+        const char *name, *field;
+    } signedEntries[] = {{in.capacitance, values.C.value, "Capacitance (C)", "txtC"},
+                         {in.reactance, values.Xc.value, "Capacitive Reactance (Xc)", "txtReactance"},
+                         {in.impedance, values.Z.value, "Impedance (Z)", "txtImpedance"},
+                         {in.resistance, values.R.value, "Resistance (R)", "txtResistance"},
+                         {in.dissipationFactor, values.D.value, "Dissipation Factor (D)", "txtDissipationFactor"},
+                         {in.powerFactor, values.PF.value, "Power Factor (P.F.)", "txtPowerFactor"}};
+    for (const auto &entry : signedEntries)
+        if (!entry.text.isEmpty() && entry.value < 0)
+            return refuse(QStringLiteral("The ") + QLatin1String(entry.name) + QStringLiteral(" cannot be negative"), entry.field);
 
     values.PF.known = !in.powerFactor.isEmpty();
     values.D.known = !in.dissipationFactor.isEmpty();
@@ -185,6 +200,13 @@ std::optional<double> ReadCapacitorField(const QString &text, const QLocale &loc
     if (text.isEmpty())
         return 0.0;
     const QString trimmed = text.trimmed();
+    // A marking with its multiplier in place of the point: 4k7 is 4.7 k, 1M5 is 1.5 M.
+    static const QRegularExpression marking(QStringLiteral("^([0-9]+)([kKmM])([0-9]+)$"));
+    if (const QRegularExpressionMatch m = marking.match(trimmed); m.hasMatch()) {
+        const double multiplier = m.captured(2).compare(QLatin1String("k"), Qt::CaseInsensitive) == 0 ? 1e3 : 1e6;
+        const double value = (m.captured(1) + QLatin1Char('.') + m.captured(3)).toDouble() * multiplier;
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
     // Where the locale's decimal separator is not "." and the text holds it,
     // it is the point and "." only groups thousands.
     const QString localPoint = locale.decimalPoint();

@@ -23,6 +23,7 @@ frmTransistor::frmTransistor(QWidget *parent) : FormWindow(parent), ui(std::make
     Guarded(QStringLiteral("frmTransistor:Form_Load"), [this] {
         ui->setupUi(this);
         beginCalculatorLoad(QStringLiteral("Calculate Common Emitter Amplifier Values"));
+        SetToolbars(this, Toolbar::Print | Toolbar::Return, 32);
         for (QLineEdit *entry : {ui->txtVcc, ui->txtImpedanceIn, ui->txtImpedanceOut, ui->txtBeta, ui->txtHzLow, ui->txtGain})
             SetNumberEntry(entry);
         LineUpGrids({ui->entriesLayout, ui->resultsLayout});
@@ -58,6 +59,17 @@ frmTransistor::frmTransistor(QWidget *parent) : FormWindow(parent), ui(std::make
                 ErrorBoundary(IgnoreError, [this] { rtnCalculateAmplifier(); });
         });
 
+        // The printout is not available yet.
+        handle(ui->mnuPrint, &QAction::triggered, "mnuPrint_Click", [] { rtnMenuUnavailable(); });
+        // Toolbar buttons run their menu entries.
+        const auto button = [this](const char *key, QAction *entry) {
+            if (auto *b = findChild<QAction *>(QStringLiteral("Toolbar1_") + QLatin1String(key)))
+                connect(b, &QAction::triggered, entry, &QAction::trigger);
+        };
+        button("print", ui->mnuPrint);
+        button("return", ui->mnuReturn);
+        button("help", ui->mnuContents);
+
         LoadTransistorTypes();
         SetFormDefaults();
         endCalculatorLoad({ui->txtR1, ui->txtR2, ui->txtR3, ui->txtR4, ui->txtC1, ui->txtC2, ui->txtC3, ui->txtGainC3, ui->txtVc,
@@ -80,6 +92,9 @@ void frmTransistor::SetFormDefaults()
 {
     app().form.FormMode[0] = 1;
     EnableDisableFormFields(this, true, 0, false);
+    ui->mnuPrint->setEnabled(true);
+    if (auto *print = findChild<QAction *>(QStringLiteral("Toolbar1_print")))
+        print->setEnabled(true);
     ui->txtBeta->setText(QStringLiteral("0"));
 }
 

@@ -125,7 +125,7 @@ private slots:
         QTest::newRow("empty") << "C" << "" << true << 0.0;
         QTest::newRow("grouped, one decimal") << "C" << "1,000.0" << true << 1000.0;
         QTest::newRow("per cent") << "C" << "6.28%" << true << 6.28;
-        QTest::newRow("k between digits") << "C" << "4k7" << true << 47000.0;
+        QTest::newRow("k in place of the point") << "C" << "4k7" << true << 4700.0;
         QTest::newRow("m is mega") << "C" << "2.2m" << true << 2200000.0;
         QTest::newRow("k before M") << "C" << "1kM" << true << 1000.0;
         QTest::newRow("kHz") << "C" << " 10 kHz " << true << 10000.0;
@@ -275,8 +275,14 @@ private slots:
             << "" << false;
         QTest::newRow("an entered Xc is overwritten by f and C")
             << "frequency=1000; c=0.1; reactance=5" << 1 << "txtMerit=; txtReactance=1,591.5; txtFrequency=1,000.; txtC=0.100" << "" << false;
-        QTest::newRow("4k7 ohms is 47,000")
-            << "resistance=4k7" << 1 << "txtMerit=; txtResistance=47,000.0" << "" << false;
+        QTest::newRow("4k7 ohms is 4,700")
+            << "resistance=4k7" << 1 << "txtMerit=; txtResistance=4,700.0" << "" << false;
+        QTest::newRow("4.7k ohms is 4,700")
+            << "resistance=4.7k" << 1 << "txtMerit=; txtResistance=4,700.0" << "" << false;
+        QTest::newRow("negative capacitance") << "frequency=1000; c=-1" << 1 << "txtMerit="
+                                              << "The Capacitance (C) cannot be negative @txtC!" << false;
+        QTest::newRow("negative resistance") << "reactance=100; resistance=-10" << 1 << "txtMerit="
+                                             << "The Resistance (R) cannot be negative @txtResistance!" << false;
         QTest::newRow("power factor is written back, never used")
             << "power-factor=50" << 1 << "txtMerit=; txtPowerFactor=50.00%" << "" << false;
         QTest::newRow("blanks only: no number, the run stops") << "resistance=   ; frequency=1000" << 1 << "txtMerit=" << "" << true;
