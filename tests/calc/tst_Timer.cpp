@@ -2,10 +2,17 @@
 // for catalogue parts, and the window driven from the main menu as a user
 // would.
 #include "calc/Timer.h"
+#include "windows/frmTimer.h"
+#include "app/MainMenu.h"
 #include "SeedCatalogue.h"
 #include "core/NumberFormat.h"
 #include "support/TestSupport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <cmath>
@@ -373,6 +380,95 @@ private slots:
         QCOMPARE(values.value(QStringLiteral("HIGH")), QStringLiteral("0.00693 s"));
         in.r1Text.clear();
         QVERIFY(TimerSchematicValues(SolveTimer(in, MemoryCatalogue())).isEmpty());
+    }
+
+    // A 1 kHz astable at 60 % duty designed by each type from the main menu.
+    void window()
+    {
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("cmdExecute_5")), Qt::LeftButton);
+        auto *w = qobject_cast<frmTimer *>(FormWindow::loadedWindows().last());
+        QVERIFY(w);
+        QVERIFY(!menu->isVisible());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        const auto edit = [w](const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); };
+        const auto text = [&](const char *name) { return edit(name)->text(); };
+        const auto type = [&](const char *name, const char *typed) {
+            edit(name)->setFocus();
+            edit(name)->clear();
+            QTest::keyClicks(edit(name), QLatin1String(typed));
+        };
+        auto *types = w->findChild<QComboBox *>(QStringLiteral("cboCalculationType"));
+        auto *capacitors = w->findChild<QComboBox *>(QStringLiteral("cboCapacitors"));
+        auto *calculate = w->findChild<QPushButton *>(QStringLiteral("cmdCalculate"));
+        const auto choose = [&](int index) {
+            types->setCurrentIndex(index);
+            emit types->activated(index);
+        };
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblDuty"))->text(), QStringLiteral("50%-99%"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblTolerance"))->text(), QStringLiteral("1%-50%"));
+        QCOMPARE(types->count(), 3);
+        QVERIFY(!calculate->isEnabled());
+        const QImage empty = w->findChild<QLabel *>(QStringLiteral("imgSchematic"))->pixmap().toImage();
+
+        // Type 2: components from circuit data.
+        choose(1);
+        QVERIFY(calculate->isEnabled());
+        QVERIFY(edit("txtR1")->isReadOnly());
+        QVERIFY(!edit("txtR2")->isReadOnly());
+        type("txtHz", "1000");
+        type("txtDuty", "60");
+        type("txtR2", "10000");
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.size(), 0);
+        QCOMPARE(text("txtR1"), QStringLiteral("5,000."));
+        QCOMPARE(text("txtC1"), QStringLiteral("0.0576"));
+        QCOMPARE(text("txtDuty"), QStringLiteral("60.00%"));
+        QVERIFY(w->findChild<QLabel *>(QStringLiteral("imgSchematic"))->pixmap().toImage() != empty);
+
+        // Type 1: circuit data from the components just found; the type change empties every field.
+        choose(0);
+        QVERIFY(text("txtR1").isEmpty());
+        QVERIFY(edit("txtHz")->isReadOnly());
+        type("txtC1", "0.0576");
+        type("txtR1", "5000");
+        type("txtR2", "10000");
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.size(), 0);
+        QCOMPARE(text("txtHz"), QStringLiteral("1,002.0843"));
+        QCOMPARE(text("txtDuty"), QStringLiteral("60.00%"));
+        // R1 below the range: the message, the focus on R1.
+        type("txtR1", "999");
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        QCOMPARE(folder.dialogs().shown.last().text, QStringLiteral("R1 should be greater than 1,000. ohms"));
+        QTRY_VERIFY(edit("txtR1")->hasFocus());
+
+        // Type 3: catalogue parts; leaving the frequency fills the capacitor list.
+        choose(2);
+        QVERIFY(capacitors->isVisibleTo(w));
+        QVERIFY(!edit("txtC1")->isVisibleTo(w));
+        type("txtHz", "1000");
+        edit("txtDuty")->setFocus();
+        QTRY_VERIFY(capacitors->count() > 0);
+        QCOMPARE(capacitors->itemText(0), QStringLiteral("0.0015"));
+        const int chosen = capacitors->findText(QStringLiteral("0.056"));
+        QVERIFY(chosen >= 0);
+        capacitors->setCurrentIndex(chosen);
+        emit capacitors->activated(chosen);
+        QCOMPARE(text("txtC1"), QStringLiteral("0.056"));
+        type("txtTolerance", "5");
+        type("txtDuty", "60");
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        QVERIFY(!text("txtR1").isEmpty());
+        QVERIFY(!text("txtR2").isEmpty());
+        QVERIFY(text("txtHz").startsWith(QLatin1String("1,0")) || text("txtHz").startsWith(QLatin1String("9")));
+        QVERIFY(!text("txtPeriod").isEmpty());
     }
 };
 
