@@ -147,7 +147,8 @@ int frmTimer::calculationType() const
 void frmTimer::calculationTypeChosen()
 {
     const int type = calculationType();
-    ClearFormFields(this, 0);
+    // The boxes are emptied one by one: the window's field rules list the
+    // type list too, which must keep the type just chosen.
     for (QLineEdit *box : {ui->txtHz, ui->txtC1, ui->txtR1, ui->txtR2, ui->txtDuty, ui->txtTolerance, ui->txtTimeHigh,
                            ui->txtTimeLow, ui->txtPeriod})
         box->clear();

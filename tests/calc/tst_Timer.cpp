@@ -418,6 +418,11 @@ private slots:
         // Type 2: components from circuit data.
         choose(1);
         QVERIFY(calculate->isEnabled());
+        // Nothing typed: the first required entry of this type is named.
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        QCOMPARE(folder.dialogs().shown.last().text, QStringLiteral("Output Frequency is a required field"));
+        folder.dialogs().shown.clear();
         QVERIFY(edit("txtR1")->isReadOnly());
         QVERIFY(!edit("txtR2")->isReadOnly());
         type("txtHz", "1000");
