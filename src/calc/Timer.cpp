@@ -328,8 +328,8 @@ QMap<QString, QString> TimerSchematicValues(const Outcome &outcome)
     for (const FieldValue &value : outcome.written)
         texts[value.field] = value.text;
     const auto number = [&](const char *name) { return outcome.number(QLatin1String(name)); };
-    return {{QStringLiteral("R1"), FormatNumber(number("R1"), Ohms) + QStringLiteral(" \u03a9")},
-            {QStringLiteral("R2"), FormatNumber(number("R2"), Ohms) + QStringLiteral(" \u03a9")},
+    return {{QStringLiteral("R1"), NumberText(float(number("R1"))) + QStringLiteral(" \u03a9")},
+            {QStringLiteral("R2"), NumberText(float(number("R2"))) + QStringLiteral(" \u03a9")},
             {QStringLiteral("C1"), NumberText(float(number("C1"))) + QStringLiteral(" \u00b5F")},
             {QStringLiteral("F"), texts.value(QStringLiteral("txtHz"), FormatNumber(number("F"), Hertz)) + QStringLiteral(" Hz")},
             {QStringLiteral("HIGH"), texts.value(QStringLiteral("txtTimeHigh")) + QStringLiteral(" s")},

@@ -374,7 +374,7 @@ private slots:
         in.r2Text = QStringLiteral("1000");
         in.range = seedRange();
         const QMap<QString, QString> values = TimerSchematicValues(SolveTimer(in, MemoryCatalogue()));
-        QCOMPARE(values.value(QStringLiteral("R1")), QStringLiteral("1,000. \u03a9"));
+        QCOMPARE(values.value(QStringLiteral("R1")), QStringLiteral("1000 \u03a9"));
         QCOMPARE(values.value(QStringLiteral("C1")), QStringLiteral("5 \u00b5F"));
         QCOMPARE(values.value(QStringLiteral("F")), QStringLiteral("96.2001 Hz"));
         QCOMPARE(values.value(QStringLiteral("HIGH")), QStringLiteral("0.00693 s"));
