@@ -474,6 +474,17 @@ private slots:
         QVERIFY(!text("txtR2").isEmpty());
         QVERIFY(text("txtHz").startsWith(QLatin1String("1,0")) || text("txtHz").startsWith(QLatin1String("9")));
         QVERIFY(!text("txtPeriod").isEmpty());
+
+        // The sample of type 3 picks the 0.0015 MFD capacitor from the list.
+        choose(2);
+        w->findChild<QCheckBox *>(QStringLiteral("chkSample"))->setChecked(true);
+        QCOMPARE(capacitors->currentText(), QStringLiteral("0.0015"));
+        QCOMPARE(text("txtTolerance"), QStringLiteral("5"));
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.size(), 1);
+        QCOMPARE(text("txtR1"), QStringLiteral("20,000."));
+        QCOMPARE(text("txtR2"), QStringLiteral("470,000."));
+        QCOMPARE(text("txtTolerance"), QStringLiteral("0.21%"));
     }
 };
 
