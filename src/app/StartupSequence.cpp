@@ -9,6 +9,7 @@
 #include "windows/frmTransistor.h"
 #include "windows/frmCapCalc.h"
 #include "windows/frmZener.h"
+#include "windows/frmTimer.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -50,6 +51,7 @@ void RegisterWindows()
     MainMenu::registerCalculator(2, [] { return new frmOhms; });
     MainMenu::registerCalculator(3, [] { return new frmRegulator; });
     MainMenu::registerCalculator(4, [] { return new frmTransistor; });
+    MainMenu::registerCalculator(5, [] { return new frmTimer; });
     MainMenu::registerCalculator(6, [] { return new frmZener; });
     MainMenu::registerCalculator(7, [] { return new frmCapCalc; });
     static ProgramStartupServices services;

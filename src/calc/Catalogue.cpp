@@ -55,6 +55,21 @@ std::optional<float> nearest(const Values &values, double value)
     return best;
 }
 
+// The values of a table's Value column from low to high, ascending. The whole
+// column is read and filtered here, so no figure is ever written into the SQL.
+QVector<double> valuesBetween(const char *table, double low, double high)
+{
+    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Value FROM %1 ORDER BY Value").arg(QLatin1String(table)),
+                                                   CursorType::Static, LockType::ReadOnly);
+    QVector<double> values;
+    for (; !rs.eof(); rs.moveNext()) {
+        const double value = rs.field(QStringLiteral("Value")).toDouble();
+        if (value >= low && value <= high)
+            values << value;
+    }
+    return values;
+}
+
 template <typename Map>
 std::optional<typename Map::mapped_type> find(const Map &map, int id)
 {
@@ -164,6 +179,16 @@ std::optional<TimerLimits> DbCatalogue::timerLimits() const
                        column(rs, "DutyMax"), column(rs, "ToleranceMin"), column(rs, "ToleranceMax")};
 }
 
+QVector<double> DbCatalogue::resistorValues(double low, double high) const
+{
+    return valuesBetween("Resistors", low, high);
+}
+
+QVector<double> DbCatalogue::capacitorValues(double low, double high) const
+{
+    return valuesBetween("Capacitors", low, high);
+}
+
 QVariant MemoryCatalogue::standardResistor(double ohms, bool asText) const
 {
     double chosen = 0;
@@ -224,6 +249,26 @@ std::optional<RegulatorRow> MemoryCatalogue::regulator(int id) const
 std::optional<TimerLimits> MemoryCatalogue::timerLimits() const
 {
     return timers;
+}
+
+QVector<double> MemoryCatalogue::resistorValues(double low, double high) const
+{
+    QVector<double> values;
+    for (const double r : resistors)
+        if (r >= low && r <= high)
+            values << r;
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+QVector<double> MemoryCatalogue::capacitorValues(double low, double high) const
+{
+    QVector<double> values;
+    for (const Capacitor &c : capacitors)
+        if (c.value >= low && c.value <= high)
+            values << c.value;
+    std::sort(values.begin(), values.end());
+    return values;
 }
 
 }  // namespace kv

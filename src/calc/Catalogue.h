@@ -97,6 +97,11 @@ public:
     virtual std::optional<ArrangementRow> arrangement(int id) const = 0;
     virtual std::optional<RegulatorRow> regulator(int id) const = 0;
     virtual std::optional<TimerLimits> timerLimits() const = 0;
+
+    // The catalogue resistors (ohms) and capacitors (microfarads) from low to
+    // high, both ends included, ascending. A failing read throws AppError.
+    virtual QVector<double> resistorValues(double low, double high) const = 0;
+    virtual QVector<double> capacitorValues(double low, double high) const = 0;
 };
 
 // The catalogue of the working connection (app().db.DbConnection).
@@ -110,6 +115,8 @@ public:
     std::optional<ArrangementRow> arrangement(int id) const override;
     std::optional<RegulatorRow> regulator(int id) const override;
     std::optional<TimerLimits> timerLimits() const override;
+    QVector<double> resistorValues(double low, double high) const override;
+    QVector<double> capacitorValues(double low, double high) const override;
 };
 
 // A catalogue held in memory, filled by the caller. The look-ups follow the
@@ -143,6 +150,8 @@ public:
     std::optional<ArrangementRow> arrangement(int id) const override;
     std::optional<RegulatorRow> regulator(int id) const override;
     std::optional<TimerLimits> timerLimits() const override;
+    QVector<double> resistorValues(double low, double high) const override;
+    QVector<double> capacitorValues(double low, double high) const override;
 };
 
 }  // namespace kv

@@ -25,6 +25,8 @@ const char *Usage =
     "  capacitor [--frequency F] [--c C] [--units 0|1|2] [--phase-angle D] [--reactance X] [--impedance Z]\n"
     "            [--resistance R] [--dissipation-factor D] [--power-factor PF]   (any known ones)\n"
     "  zener --vcc V --vz V --wz MW --imin MA --imax MA [--tolerance 0|5|10|20]\n"
+    "  timer --calculation-type 1|2|3 [--hz F] [--c1 UF] [--r1 OHMS] [--r2 OHMS] [--duty PERCENT]\n"
+    "        [--tolerance PERCENT] [--capacitors UF]   (type 3: --capacitors picks from the catalogue list)\n"
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
     "  --batch   read commands from standard input, one per line\n"
@@ -84,6 +86,10 @@ int runCommand(QStringList args, kv::calc::Streams io)
             return kv::calc::capacitorCommand(args, io);
         if (command == QLatin1String("zener"))
             return kv::calc::zenerCommand(args, io);
+        if (command == QLatin1String("timer")) {
+            openCatalogue();
+            return kv::calc::timerCommand(args, io);
+        }
         if (command == QLatin1String("std-resistor")) {
             openCatalogue();
             return kv::calc::standardResistorCommand(args, io);

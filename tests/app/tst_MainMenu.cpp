@@ -106,7 +106,7 @@ private slots:
     {
         ProgramFolder folder;
         MainMenu *menu = folder.startToMainMenu();
-        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("cmdExecute_5")), Qt::LeftButton);
+        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("cmdReport")), Qt::LeftButton);
         menu->findChild<QAction *>(QStringLiteral("mnuReports"))->trigger();
         QCOMPARE(folder.dialogs().shown.size(), 2);
         for (const MessageRequest &shown : folder.dialogs().shown) {
@@ -120,10 +120,9 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("key");
-        QTest::newRow("calculator button, Return") << "cmdExecute_5" << int(Qt::Key_Return);
-        QTest::newRow("calculator button, keypad Enter") << "cmdExecute_5" << int(Qt::Key_Enter);
         QTest::newRow("REPORTS button, Return") << "cmdReport" << int(Qt::Key_Return);
-        QTest::newRow("calculator button, Space") << "cmdExecute_5" << int(Qt::Key_Space);
+        QTest::newRow("REPORTS button, keypad Enter") << "cmdReport" << int(Qt::Key_Enter);
+        QTest::newRow("REPORTS button, Space") << "cmdReport" << int(Qt::Key_Space);
     }
 
     void enterPressesTheFocusedButton()

@@ -96,6 +96,21 @@ private slots:
             << QStringList{"zener", "--vcc", "12", "--vz", "9.1", "--wz", "1000", "--imin", "50", "--imax", "100", "--tolerance", "10"} << 1
             << "txtIzm\t99.9\n"
             << "The Zener Diode rating for this circuit is too low.  A Zener Diode of at least 1001 MW is required.\n";
+        QTest::newRow("timer, circuit data from components")
+            << QStringList{"timer", "--calculation-type", "1", "--c1", "0.1", "--r1", "10000", "--r2", "47000"} << 0
+            << "txtTimeHigh\t0.00395\ntxtTimeLow\t0.00326\ntxtPeriod\t0.00721\ntxtDuty\t54.81%\ntxtHz\t138.7501\n" << "";
+        QTest::newRow("timer, components from circuit data")
+            << QStringList{"timer", "--calculation-type", "2", "--hz", "1000", "--duty", "60", "--r2", "10000"} << 0
+            << "txtR1\t5,000.\ntxtC1\t0.0576\ntxtTimeHigh\t0.00060\ntxtTimeLow\t0.00040\ntxtPeriod\t0.00100\ntxtDuty\t60.00%\n" << "";
+        QTest::newRow("timer, catalogue parts")
+            << QStringList{"timer", "--calculation-type", "3", "--hz", "1000", "--capacitors", "0.1", "--tolerance", "5", "--duty", "60"}
+            << 0
+            << "txtR1\t3,000.\ntxtR2\t5,600.\ntxtHz\t1,016.1972\ntxtTolerance\t1.62%\ntxtTimeHigh\t0.00060\ntxtTimeLow\t0.00039\n"
+               "txtPeriod\t0.00098\ntxtDuty\t60.56%\n"
+            << "";
+        QTest::newRow("timer duty at the end of its range")
+            << QStringList{"timer", "--calculation-type", "2", "--hz", "1000", "--duty", "50", "--r2", "10000"} << 1 << ""
+            << "A duty cycle between 50.00% and 99.00% must be specified\n";
         QTest::newRow("standard resistor") << QStringList{"std-resistor", "5000"} << 0 << "value\t5100\ntext\t5.1 K Ohms\n" << "";
         QTest::newRow("standard capacitor of a kind") << QStringList{"std-capacitor", "0.47", "--kind", "1"} << 0
                                                       << "value\t0.47\ntext\t0.47 MFD\n" << "";
@@ -154,6 +169,12 @@ private slots:
             << QStringList{"zener", "--vcc", "12", "--vz", "5.1", "--wz", "1000", "--imin", "10", "--imax", "50", "--tolerance", "7"} << 2 << ""
             << "kelvane-calc: --tolerance takes 0, 5, 10 or 20; usage: zener --vcc V --vz V --wz MW --imin MA --imax MA "
                "[--tolerance 0|5|10|20]\n";
+        QTest::newRow("timer capacitor not in the list")
+            << QStringList{"timer", "--calculation-type", "3", "--hz", "100000", "--capacitors", "0.1", "--tolerance", "5", "--duty", "60"}
+            << 2 << "" << "kelvane-calc: --capacitors takes a capacitor of the list for this frequency: 0.000015 0.000018 0.000022 "
+                          "0.000027 0.000033 0.000039 0.000047 0.000056 0.000068 0.000082 0.0001 0.00012 0.00015 0.00018 0.00022 "
+                          "0.00027 0.00033 0.00039 0.00047 0.00056 0.00068 0.00082 0.001 0.0012 0.0015 0.0018 0.0022 0.0027 0.0033 "
+                          "0.0039 0.0047 0.0056 0.0068 0.0082 0.01 0.012\n";
         QTest::newRow("zener entry not a number") << QStringList{"zener", "--vcc", "12", "--vz", "5.1V"} << 1 << ""
                                                   << "Please enter the Zener Voltage (Vz) as a number\n";
         QTest::newRow("supply below the LED") << QStringList{"led", "--led-id", "12", "--supply", "1.5"} << 1 << ""
@@ -253,6 +274,19 @@ private slots:
         QCOMPARE(run.out, QStringLiteral("txtIzm\t109.9\ntxtR1\t18.1\ntxtR1Watts\t0.6\ntxtC1WVDC\t11\ntxtC1\t133\n\n"
                                          "txtIzm\t99.9\nThe Zener Diode rating for this circuit is too low.  A Zener Diode of at least "
                                          "1001 MW is required.\n\n"));
+        QCOMPARE(run.status, 1);
+    }
+
+    // The timer in batch mode: a search that finds nothing is the window's message.
+    void batchTimer()
+    {
+        const Run run = batch(QStringLiteral("timer --calculation-type 3 --hz 1000 --capacitors 0.1 --tolerance 5 --duty 60\n"
+                                             "timer --calculation-type 3 --hz 1000 --capacitors 1 --tolerance 1 --duty 98\n"));
+        QCOMPARE(run.out, QStringLiteral("txtR1\t3,000.\ntxtR2\t5,600.\ntxtHz\t1,016.1972\ntxtTolerance\t1.62%\ntxtTimeHigh\t0.00060\n"
+                                         "txtTimeLow\t0.00039\ntxtPeriod\t0.00098\ntxtDuty\t60.56%\n\n"
+                                         "No Standard Value Components found for this circuit.\nRun the calculations again using a different "
+                                         "value for C1, or increase the specified results tolerance (the generated frequency may be well "
+                                         "outside your desired range).\n\n"));
         QCOMPARE(run.status, 1);
     }
 

@@ -4,6 +4,7 @@
 #include "windows/frmPower.h"
 #include "windows/frmRegulator.h"
 #include "windows/frmZener.h"
+#include "windows/frmTimer.h"
 #include "windows/frmResistors.h"
 #include "windows/frmCapCalc.h"
 #include "core/ControlDatabase.h"
@@ -250,6 +251,8 @@ void tst_Help::fieldHelpInTheWindows_data()
     QTest::newRow("capacitor unit list, an array") << "frmCapCalc" << "cboUnitsFarads_0" << "frmCapCalc.html#cboUnitsFarads";
     QTest::newRow("zener wattage") << "frmZener" << "txtWz" << "frmZener.html#txtWz";
     QTest::newRow("zener tolerance") << "frmZener" << "cboTolerance" << "frmZener.html#cboTolerance";
+    QTest::newRow("timer calculation type") << "frmTimer" << "cboCalculationType" << "frmTimer.html#cboCalculationType";
+    QTest::newRow("timer duty cycle") << "frmTimer" << "txtDuty" << "frmTimer.html#txtDuty";
 }
 
 void tst_Help::fieldHelpInTheWindows()
@@ -273,6 +276,8 @@ void tst_Help::fieldHelpInTheWindows()
         w = new frmCapCalc;
     else if (window == QLatin1String("frmZener"))
         w = new frmZener;
+    else if (window == QLatin1String("frmTimer"))
+        w = new frmTimer;
     else
         w = new frmResistors;
     w->show();

@@ -34,6 +34,7 @@ int regulatorCommand(const QStringList &args, Streams io);
 int amplifierCommand(const QStringList &args, Streams io);
 int capacitorCommand(const QStringList &args, Streams io);
 int zenerCommand(const QStringList &args, Streams io);
+int timerCommand(const QStringList &args, Streams io);
 int standardResistorCommand(const QStringList &args, Streams io);
 int standardCapacitorCommand(const QStringList &args, Streams io);
 
