@@ -318,6 +318,20 @@ void FormWindow::endLoad(const QList<QLineEdit *> &resultFields)
     DefaultCursor();
 }
 
+void FormWindow::setUpCalculatorToolbar()
+{
+    SetToolbars(this, Toolbar::Print | Toolbar::Return, 32);
+    const auto entry = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    if (QAction *print = entry("mnuPrint"))
+        handle(print, &QAction::triggered, "mnuPrint_Click", [] { rtnMenuUnavailable(); });
+    const std::pair<const char *, const char *> buttons[] = {{"print", "mnuPrint"}, {"return", "mnuReturn"}, {"help", "mnuContents"}};
+    for (const auto &[key, name] : buttons) {
+        QAction *button = findChild<QAction *>(QStringLiteral("Toolbar1_") + QLatin1String(key));
+        if (button && entry(name))
+            connect(button, &QAction::triggered, entry(name), &QAction::trigger);
+    }
+}
+
 void FormWindow::beginCalculatorLoad(const QString &title)
 {
     beginLoad(title, CalculatorSizeCode);

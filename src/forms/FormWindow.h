@@ -62,6 +62,10 @@ public:
     void beginCalculatorLoad(const QString &messageTitle);
     void endCalculatorLoad(const QList<QLineEdit *> &resultFields);
 
+    // The calculators' toolbar, Print and Return: each button runs its menu
+    // entry, and Print answers that the printout is not available yet.
+    void setUpCalculatorToolbar();
+
     // Enter on the focused button presses it, as Space does.
     void pressOnEnter(QAbstractButton *button);
 

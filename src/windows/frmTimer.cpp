@@ -29,7 +29,7 @@ frmTimer::frmTimer(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     Guarded(QStringLiteral("frmTimer:Form_Load"), [this] {
         ui->setupUi(this);
         beginCalculatorLoad(QStringLiteral("Astable 555 Timer Calculations"));
-        SetToolbars(this, Toolbar::Print | Toolbar::Return, 32);
+        setUpCalculatorToolbar();
         LoadCalculationTypes();
         LoadTimerLimits();
 
@@ -65,16 +65,6 @@ frmTimer::frmTimer(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
             if (ui->chkSample->isChecked())
                 sampleData();
         });
-        // The printout is not available yet.
-        handle(ui->mnuPrint, &QAction::triggered, "mnuPrint_Click", [] { rtnMenuUnavailable(); });
-        // Toolbar buttons run their menu entries.
-        const auto button = [this](const char *key, QAction *entry) {
-            if (auto *b = findChild<QAction *>(QStringLiteral("Toolbar1_") + QLatin1String(key)))
-                connect(b, &QAction::triggered, entry, &QAction::trigger);
-        };
-        button("print", ui->mnuPrint);
-        button("return", ui->mnuReturn);
-        button("help", ui->mnuContents);
 
         ShowSchematic(ui->imgSchematic, Schematic, {});
         endCalculatorLoad({ui->txtTimeHigh, ui->txtTimeLow, ui->txtPeriod});

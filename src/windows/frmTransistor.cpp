@@ -23,7 +23,7 @@ frmTransistor::frmTransistor(QWidget *parent) : FormWindow(parent), ui(std::make
     Guarded(QStringLiteral("frmTransistor:Form_Load"), [this] {
         ui->setupUi(this);
         beginCalculatorLoad(QStringLiteral("Calculate Common Emitter Amplifier Values"));
-        SetToolbars(this, Toolbar::Print | Toolbar::Return, 32);
+        setUpCalculatorToolbar();
         for (QLineEdit *entry : {ui->txtVcc, ui->txtImpedanceIn, ui->txtImpedanceOut, ui->txtBeta, ui->txtHzLow, ui->txtGain})
             SetNumberEntry(entry);
         LineUpGrids({ui->entriesLayout, ui->resultsLayout});
@@ -59,16 +59,6 @@ frmTransistor::frmTransistor(QWidget *parent) : FormWindow(parent), ui(std::make
                 ErrorBoundary(IgnoreError, [this] { rtnCalculateAmplifier(); });
         });
 
-        // The printout is not available yet.
-        handle(ui->mnuPrint, &QAction::triggered, "mnuPrint_Click", [] { rtnMenuUnavailable(); });
-        // Toolbar buttons run their menu entries.
-        const auto button = [this](const char *key, QAction *entry) {
-            if (auto *b = findChild<QAction *>(QStringLiteral("Toolbar1_") + QLatin1String(key)))
-                connect(b, &QAction::triggered, entry, &QAction::trigger);
-        };
-        button("print", ui->mnuPrint);
-        button("return", ui->mnuReturn);
-        button("help", ui->mnuContents);
 
         LoadTransistorTypes();
         SetFormDefaults();

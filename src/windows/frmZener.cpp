@@ -26,7 +26,7 @@ frmZener::frmZener(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     Guarded(QStringLiteral("frmZener:Form_Load"), [this] {
         ui->setupUi(this);
         beginCalculatorLoad(QStringLiteral("Calculate Zener Diode Regulator Values"));
-        SetToolbars(this, Toolbar::Print | Toolbar::Return, 32);
+        setUpCalculatorToolbar();
         LoadTolerances();
         SetFormDefaults();
 
@@ -54,16 +54,6 @@ frmZener::frmZener(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
                 ErrorBoundary(IgnoreError, [this] { rtnCalculateZener(); });
         });
         handle(ui->chkSample, &QCheckBox::toggled, "chkSample_Click", [this] { sampleData(ui->chkSample->isChecked()); });
-        // The printout is not available yet.
-        handle(ui->mnuPrint, &QAction::triggered, "mnuPrint_Click", [] { rtnMenuUnavailable(); });
-        // Toolbar buttons run their menu entries.
-        const auto button = [this](const char *key, QAction *entry) {
-            if (auto *b = findChild<QAction *>(QStringLiteral("Toolbar1_") + QLatin1String(key)))
-                connect(b, &QAction::triggered, entry, &QAction::trigger);
-        };
-        button("print", ui->mnuPrint);
-        button("return", ui->mnuReturn);
-        button("help", ui->mnuContents);
 
         ShowSchematic(ui->imgSchematic, Schematic, {});
         endCalculatorLoad({ui->txtR1, ui->txtR1Watts, ui->txtC1, ui->txtC1WVDC});
