@@ -35,26 +35,6 @@ bool truth(const QVariant &value)
     return !value.isNull() && value.isValid() && value.toBool();
 }
 
-// The nearest of the ascending values to Value: an exact match ends the search;
-// on a tie the first (lowest) wins.
-template <typename Values>
-std::optional<float> nearest(const Values &values, double value)
-{
-    std::optional<float> best;
-    float bestDeviation = 0;
-    for (const double v : values) {
-        const float candidate = float(v);
-        if (candidate == float(value))
-            return candidate;
-        const float deviation = float(std::fabs(value - candidate) / value);
-        if (!best || deviation < bestDeviation) {
-            best = candidate;
-            bestDeviation = deviation;
-        }
-    }
-    return best;
-}
-
 // The values of a table's Value column from low to high, ascending. The whole
 // column is read and filtered here, so no figure is ever written into the SQL.
 QVector<double> valuesBetween(const char *table, double low, double high)
@@ -198,7 +178,7 @@ QVariant MemoryCatalogue::standardResistor(double ohms, bool asText) const
             if (r >= ohms - ohms * 0.1 && r <= ohms * 0.1 + ohms)
                 window << r;
         std::sort(window.begin(), window.end());
-        chosen = nearest(window, ohms).value_or(0.0f);
+        chosen = NearestStandardValue(window, ohms).value_or(0.0f);
     }
     return asText ? QVariant(ResistorText(chosen)) : QVariant(chosen);
 }
@@ -214,7 +194,7 @@ QVariant MemoryCatalogue::standardCapacitor(double microfarads, int kind, bool a
                 window << c.value;
         }
         std::sort(window.begin(), window.end());
-        if (const std::optional<float> found = nearest(window, microfarads))
+        if (const std::optional<float> found = NearestStandardValue(window, microfarads))
             chosen = double(*found);
     }
     return asText ? QVariant(CapacitorText(chosen)) : QVariant(chosen);

@@ -3,7 +3,6 @@
 // numbers it computed.
 #pragma once
 
-#include "calc/FieldValue.h"
 #include "platform/Dialogs.h"
 
 #include <QMap>
@@ -11,6 +10,15 @@
 #include <QVector>
 
 namespace kv {
+
+// A text as a window writes it into one of its fields.
+struct FieldValue
+{
+    QString field;  // "txtLoadResistor"; element n of an array is "txtCurrent_1"
+    QString text;   // exactly as the window shows it
+};
+
+using FieldValues = QVector<FieldValue>;
 
 // A message of a calculation, shown with the exclamation icon unless it says
 // otherwise.

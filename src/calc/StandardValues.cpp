@@ -13,14 +13,23 @@ namespace kv {
 
 namespace {
 
-// The nearest of the rows to Value: an exact match ends the search; on a tie
-// the first (lowest) wins. Every row of the window is a candidate.
-std::optional<float> nearest(Recordset &rs, double value)
+// The first column of every row, in the rows' order.
+QVector<double> firstColumn(Recordset &rs)
+{
+    QVector<double> values;
+    for (; !rs.eof(); rs.moveNext())
+        values << rs.field(0).toDouble();
+    return values;
+}
+
+}  // namespace
+
+std::optional<float> NearestStandardValue(const QVector<double> &ascending, double value)
 {
     std::optional<float> best;
     float bestDeviation = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        const float candidate = float(rs.field(0).toDouble());
+    for (const double v : ascending) {
+        const float candidate = float(v);
         if (candidate == float(value))
             return candidate;
         const float deviation = float(std::fabs(value - candidate) / value);
@@ -31,8 +40,6 @@ std::optional<float> nearest(Recordset &rs, double value)
     }
     return best;
 }
-
-}  // namespace
 
 QString ResistorText(double v)
 {
@@ -65,7 +72,7 @@ QVariant GetStandardResistor(double value, bool asText)
     Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Value FROM Resistors ") + QStringLiteral("WHERE VALUE >= ") + low
                                             + QStringLiteral(" ") + QStringLiteral("AND VALUE <= ") + high + QStringLiteral(" ")
                                             + QStringLiteral("ORDER BY Value"));
-    const double chosen = nearest(rs, value).value_or(0.0f);
+    const double chosen = NearestStandardValue(firstColumn(rs), value).value_or(0.0f);
     rs.close();
     return asText ? QVariant(ResistorText(chosen)) : QVariant(chosen);
 }
@@ -108,7 +115,7 @@ QVariant GetStandardCapacitor(double value, int kind, bool asText)
     Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Value FROM Capacitors ") + QStringLiteral("WHERE VALUE >= ") + low
                                             + QStringLiteral(" ") + QStringLiteral("AND VALUE <= ") + high + QStringLiteral(" ") + filter
                                             + QStringLiteral("ORDER BY Value"));
-    const std::optional<float> found = nearest(rs, value);
+    const std::optional<float> found = NearestStandardValue(firstColumn(rs), value);
     rs.close();
     const double chosen = found ? double(*found) : value;
     return asText ? QVariant(CapacitorText(chosen)) : QVariant(chosen);

@@ -4,8 +4,16 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
+
+#include <optional>
 
 namespace kv {
+
+// The nearest of the ascending catalogue values of a search window to Value,
+// compared in single precision: an exact match ends the search; on a tie the
+// first (lowest) wins. None when the window is empty.
+std::optional<float> NearestStandardValue(const QVector<double> &ascending, double value);
 
 // The nearest standard resistor within 10 % of Value (0 when there is none):
 // a number, or its text ("5.1 K Ohms") with asText.

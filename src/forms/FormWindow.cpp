@@ -270,13 +270,6 @@ void FormWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void FormWindow::showMessage(const QString &message, int style, const QString &focusField)
-{
-    Outcome outcome;
-    outcome.messages.push_back({message, focusField, false, style});
-    applyOutcome(outcome);
-}
-
 void FormWindow::writeFields(const FieldValues &fields)
 {
     for (const FieldValue &value : fields)

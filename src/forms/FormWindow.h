@@ -39,15 +39,12 @@ public:
     void setMessageTitle(const QString &title);
     QString messageTitle() const { return m_messageTitle; }
 
-    // What every calculator does with its outcome: a message is shown under this
-    // window's message title (style: icon and buttons, as MsgBox takes them) and
-    // the focus moves to the field of that name; results are written into the
-    // text boxes of their names, in order.
-    void showMessage(const QString &message, int style, const QString &focusField);
+    // Results are written into the text boxes of their names, in order.
     void writeFields(const FieldValues &fields);
-    // Both for a calculation's outcome: its messages in order (an entry a
-    // warning names is emptied before it gets the focus), then its texts, or
-    // the texts first when the outcome asks for that.
+    // A calculation's outcome: its messages in order, each under this
+    // window's message title (or the program's, as the notice says), with the
+    // focus on its field (an entry a warning names is emptied first); then
+    // its texts, or the texts first when the outcome asks for that.
     void applyOutcome(const Outcome &outcome);
 
     // The load steps every window shares. beginLoad, right after setupUi: the
