@@ -1,16 +1,17 @@
 # Checks that no #include in src/ reaches up a layer. Run as
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 # Layers, lowest first; a file may include its own layer and the ones below it:
-#   platform < core < calc < forms < windows < app
-# The command-line tools (tools/) may include platform, core and calc only.
+#   platform < core < calc < reports < forms < windows < app
+# The command-line tools (tools/) may include platform, core, calc and reports only.
 cmake_minimum_required(VERSION 3.21)
 
 set(layer_platform 0)
 set(layer_core 1)
 set(layer_calc 2)
-set(layer_forms 3)
-set(layer_windows 4)
-set(layer_app 5)
+set(layer_reports 3)
+set(layer_forms 4)
+set(layer_windows 5)
+set(layer_app 6)
 
 # The layer of a source file, from its path below src/ (empty when not layered).
 function(layer_of path out)
@@ -42,7 +43,7 @@ foreach(source IN LISTS sources)
       continue()
     endif()
     if(own STREQUAL "tools")
-      if(theirs STREQUAL "tools" OR theirs LESS_EQUAL ${layer_calc})
+      if(theirs STREQUAL "tools" OR theirs LESS_EQUAL ${layer_reports})
         continue()
       endif()
     elseif(NOT theirs STREQUAL "tools" AND theirs LESS_EQUAL own)

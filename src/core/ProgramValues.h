@@ -126,6 +126,15 @@ struct FormState
     int MetadataPause = 500;
 };
 
+// What the report menu hands over to the report printing.
+struct ReportState
+{
+    QString ReportFormName;        // the window that opened the report menu
+    short ReportOutputMode = 2;    // 1 print with dialog, 2 view, 3 print, 4 PDF file, 5 text file
+    std::array<QDate, 2> ReportDates;  // start and end date of the report run
+    short CurrentUserLevel = 0;    // the user's level for the report list; nothing changes it
+};
+
 class StartupServices;     // core/Startup.h
 class DatabaseChooser;     // core/WorkingConnection.h
 class DatabaseStatusTest;  // core/WorkingConnection.h
@@ -150,6 +159,7 @@ struct Globals
     SettingsRecord settings;
     DatabaseLabels databaseLabels;
     FormState form;
+    ReportState reports;
     InstalledParts installed;
 };
 
