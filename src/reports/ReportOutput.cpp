@@ -64,8 +64,14 @@ public:
             m_painter.drawText(box, static_cast<int>(c.alignment) | Qt::TextWordWrap, shownText(c.text));
             break;
         case ControlKind::CheckBox: {
-            const double side = std::min(box.height(), 180 * m_y);
-            const QRectF square = fitted(QSizeF(side, side), box, c.alignment);
+            // A box of 1/8 inch (or the row's height when smaller), placed as aligned.
+            const double side = std::min({box.height(), box.width(), 180 * m_y});
+            double left = box.left();
+            if (c.alignment & Qt::AlignHCenter)
+                left += (box.width() - side) / 2;
+            else if (c.alignment & Qt::AlignRight)
+                left += box.width() - side;
+            const QRectF square(left, box.top() + (box.height() - side) / 2, side, side);
             m_painter.setPen(QPen(Qt::black, c.lineWidth * m_x));
             m_painter.setBrush(Qt::NoBrush);
             m_painter.drawRect(square);
