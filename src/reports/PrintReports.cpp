@@ -87,47 +87,56 @@ void showPreview(const std::shared_ptr<Report> &report, bool &showModal)
 
 }  // namespace
 
+std::shared_ptr<Report> NumberedReport(short reportNumber, const QString &reportName)
+{
+    std::shared_ptr<Report> report;
+    QString query;
+    switch (reportNumber) {
+    case 1:
+        report = std::make_shared<Report>(QStringLiteral("rptResistors"));
+        query = QStringLiteral("SELECT Value ") + QStringLiteral("FROM Resistors ") + QStringLiteral("ORDER BY Value ");
+        setResistorListEvents(*report);
+        break;
+    case 2:
+        report = std::make_shared<Report>(QStringLiteral("rptCapacitors"));
+        query = QStringLiteral("SELECT * ") + QStringLiteral("FROM Capacitors ") + QStringLiteral("ORDER BY Value ");
+        setCapacitorListEvents(*report);
+        break;
+    case 3:
+        report = std::make_shared<Report>(QStringLiteral("rptTransistor01"));
+        setSheetEvents(*report);
+        break;
+    default:
+        return nullptr;
+    }
+
+    if (query.isEmpty()) {
+        PrepareReport(*report, 720, 720);
+    } else {
+        PrepareReport(*report, 720, 1080);
+        DataControl &data = report->dataControl();
+        data.ConnectionString = app().db.CurrentConnect;
+        data.Source = query;
+        data.UserID = QString();
+        data.Provider = QString();
+        data.DataSourceName = QString();
+        data.DefaultDatabase = QString();
+        data.Password = QString();
+        if (reportNumber == 2)
+            report->control(QStringLiteral("lblFootNote")).setCaption(QString());
+    }
+    SetReportTitle(*report, reportName);
+    return report;
+}
+
 void PrintReports(short reportNumber, const QString &reportName)
 {
     bool showModal = false;
     std::shared_ptr<Report> report;
     Guarded(QStringLiteral("PrintReports"), [&] {
-        QString query;
-        switch (reportNumber) {
-        case 1:
-            report = std::make_shared<Report>(QStringLiteral("rptResistors"));
-            query = QStringLiteral("SELECT Value ") + QStringLiteral("FROM Resistors ") + QStringLiteral("ORDER BY Value ");
-            setResistorListEvents(*report);
-            break;
-        case 2:
-            report = std::make_shared<Report>(QStringLiteral("rptCapacitors"));
-            query = QStringLiteral("SELECT * ") + QStringLiteral("FROM Capacitors ") + QStringLiteral("ORDER BY Value ");
-            setCapacitorListEvents(*report);
-            break;
-        case 3:
-            report = std::make_shared<Report>(QStringLiteral("rptTransistor01"));
-            setSheetEvents(*report);
-            break;
-        default:
+        report = NumberedReport(reportNumber, reportName);
+        if (!report)
             return;
-        }
-
-        if (query.isEmpty()) {
-            PrepareReport(*report, 720, 720);
-        } else {
-            PrepareReport(*report, 720, 1080);
-            DataControl &data = report->dataControl();
-            data.ConnectionString = app().db.CurrentConnect;
-            data.Source = query;
-            data.UserID = QString();
-            data.Provider = QString();
-            data.DataSourceName = QString();
-            data.DefaultDatabase = QString();
-            data.Password = QString();
-            if (reportNumber == 2)
-                report->control(QStringLiteral("lblFootNote")).setCaption(QString());
-        }
-        SetReportTitle(*report, reportName);
 
         switch (app().reports.ReportOutputMode) {
         case 1:
