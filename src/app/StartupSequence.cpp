@@ -18,6 +18,7 @@
 #include "core/WorkingConnection.h"
 #include "forms/FormWindow.h"
 #include "forms/Help.h"
+#include "forms/ReportPreview.h"
 #include "platform/Desktop.h"
 #include "platform/SingleInstance.h"
 #include "platform/Termination.h"
@@ -56,6 +57,7 @@ void RegisterWindows()
     MainMenu::registerCalculator(7, [] { return new frmCapCalc; });
     static ProgramStartupServices services;
     app().installed.startup = &services;
+    InstallReportPresenter();
 }
 
 void TestDuplicateInstance()

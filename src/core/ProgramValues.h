@@ -139,6 +139,7 @@ class StartupServices;     // core/Startup.h
 class DatabaseChooser;     // core/WorkingConnection.h
 class DatabaseStatusTest;  // core/WorkingConnection.h
 class MainWindowControl;   // core/MainWindow.h
+class ReportPresenter;     // reports/ReportPresenter.h
 
 // What the layers above core install for core and the form framework to call,
 // each an interface declared beside its callers. Null until installed; the
@@ -149,6 +150,7 @@ struct InstalledParts
     DatabaseChooser *databaseChooser = nullptr;
     DatabaseStatusTest *databaseStatusTest = nullptr;
     MainWindowControl *mainWindow = nullptr;
+    ReportPresenter *reportPresenter = nullptr;
 };
 
 struct Globals

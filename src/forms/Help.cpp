@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
+#include "reports/CompanyLogo.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -179,14 +180,7 @@ bool rtnOpenWithAssociation(const QString &extension, const QString &file, bool 
 
 void CompanyLogo(QLabel *image, int alignment)
 {
-    const QString folder = app().program.ProgramFolder;
-    QString logo;
-    for (const char *extension : {".GIF", ".BMP", ".JPG", ".PNG", ".SVG"}) {
-        if (FileExists(folder, QStringLiteral("CompanyLogo") + QLatin1String(extension))) {
-            logo = FindFile(folder, QStringLiteral("CompanyLogo") + QLatin1String(extension));
-            break;
-        }
-    }
+    const QString logo = CompanyLogoFile();
     if (logo.isEmpty() || !image)
         return;
     ErrorBoundary(IgnoreError, [&] {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace kv {
 
@@ -10,5 +11,11 @@ namespace kv {
 // capacitor list, 3 the empty amplifier sheet; any other number nothing) under
 // the title `reportName`, sent where app().reports.ReportOutputMode says.
 void PrintReports(short reportNumber, const QString &reportName);
+
+class Report;
+// Report `reportNumber` prepared as PrintReports prepares it (layout, margins,
+// data control on CurrentConnect, events, title `reportName`), not yet run;
+// null for a number that has no report.
+std::shared_ptr<Report> NumberedReport(short reportNumber, const QString &reportName);
 
 }  // namespace kv

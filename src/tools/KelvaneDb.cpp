@@ -5,13 +5,20 @@
 
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
+#include "core/ProgramValues.h"
 #include "core/Startup.h"
+#include "reports/PrintReports.h"
+#include "reports/Report.h"
+#include "reports/ReportOutput.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -26,6 +33,8 @@ const char *Usage =
     "  dump FILE FOLDER            write schema.sql and one .tsv file per table\n"
     "  load FILE FOLDER            replace the rows of each table that has a .tsv file\n"
     "  rekey FILE                  change the password; the new one is read from standard input\n"
+    "  report FILE N OUT           write report N (1 standard resistors, 2 standard capacitors,\n"
+    "                              3 empty amplifier sheet) as PDF (OUT.pdf) or text (OUT.txt)\n"
     "The password is KELVANE_DB_PASSWORD when set, else the build's default.\n";
 
 std::shared_ptr<kv::Connection> openFile(const QString &file)
@@ -58,6 +67,37 @@ QString readSecret(const char *prompt)
         std::fputs("\n", stderr);
     }
     return QString::fromStdString(line);
+}
+
+// Writes report `number` of the catalogue `file` to `output` (.pdf or .txt).
+int writeReport(const QString &file, const QString &number, const QString &output)
+{
+    static const QStringList titles = {QStringLiteral("Standard Resistor Values"),
+                                       QStringLiteral("Standard Capacitor Values"),
+                                       QStringLiteral("Common Emitter Amplifier Values")};
+    bool isNumber = false;
+    const int n = number.toInt(&isNumber);
+    if (!isNumber || n < 1 || n > titles.size()) {
+        std::fputs("kelvane-db: the report number is 1 (standard resistors), 2 (standard capacitors) "
+                   "or 3 (amplifier sheet)\n", stderr);
+        return 2;
+    }
+    const bool pdf = output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!pdf && !output.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+        std::fputs("kelvane-db: the output file ends in .pdf or .txt\n", stderr);
+        return 2;
+    }
+    const auto db = openFile(file);
+    kv::app().program.ProgramFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    kv::app().db.DbConnection = db;
+    kv::app().db.CurrentConnect = db->connectionString();
+    const auto report = kv::NumberedReport(static_cast<short>(n), titles[n - 1]);
+    const bool written = pdf ? kv::WriteReportPdf(*report, output) : kv::WriteReportText(*report, output);
+    if (!written) {
+        std::fputs("kelvane-db: nothing to report; no file written\n", stderr);
+        return 1;
+    }
+    return 0;
 }
 
 int run(const QStringList &args)
@@ -95,6 +135,8 @@ int run(const QStringList &args)
         std::fputs("Password changed. Set KELVANE_DB_PASSWORD (or the build default) to the new one.\n", stderr);
         return 0;
     }
+    if (command == QLatin1String("report") && args.size() == 4)
+        return writeReport(args[1], args[2], args[3]);
     std::fputs(Usage, stderr);
     return 2;
 }
@@ -103,7 +145,12 @@ int run(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // Only the report command draws: it gets a display-less GUI application.
+    const bool drawing = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (drawing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application(drawing ? new QGuiApplication(argc, argv)
+                                                                : new QCoreApplication(argc, argv));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     try {

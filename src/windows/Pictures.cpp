@@ -3,11 +3,11 @@
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
 #include "platform/Files.h"
+#include "reports/Schematic.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 
 namespace kv {
@@ -55,25 +55,6 @@ void showPixmap(QLabel *image, QPixmap picture, qreal scale)
 }
 
 }  // namespace
-
-QByteArray SchematicSvg(const QString &resource, const QMap<QString, QString> &values)
-{
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
-    QString filled;
-    qsizetype last = 0;
-    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        filled += QStringView(text).mid(last, match.capturedStart() - last);
-        filled += values.value(match.captured(1)).toHtmlEscaped();
-        last = match.capturedEnd();
-    }
-    filled += QStringView(text).mid(last);
-    return filled.toUtf8();
-}
 
 void ShowSchematic(QLabel *image, const QString &resource, const QMap<QString, QString> &values)
 {

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QVariant>
 
+#include "reports/Schematic.h"
+
 class QLabel;
 
 namespace kv {
@@ -17,12 +19,7 @@ bool ShowPicture(QLabel *image, const QVariant &fileName);
 // The picture file of a name, or empty text when there is none.
 QString PictureFile(const QString &fileName);
 
-// A schematic of the program's own (an SVG resource such as
-// ":/schematics/Zener.svg") with values written beside its parts: each
-// "{NAME}" in its text becomes values["NAME"], or nothing when there is no
-// such value. Empty when the resource cannot be read.
-QByteArray SchematicSvg(const QString &resource, const QMap<QString, QString> &values);
-// Shows that schematic in `image`, fitted into the image's box and centred.
+// Shows a schematic of the program's own (reports/Schematic.h) with its values in `image`, fitted into the image's box and centred.
 void ShowSchematic(QLabel *image, const QString &resource, const QMap<QString, QString> &values);
 
 }  // namespace kv

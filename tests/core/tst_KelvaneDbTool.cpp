@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -92,6 +93,8 @@ private slots:
     void rekeyOfAReadOnlyFileOrFolderFails();
     void rekeyDropsTheCarriageReturnOfCrLf();
     void dumpWritesPrivateFiles();
+    void reportWritesTheNumberedReport_data();
+    void reportWritesTheNumberedReport();
 
 private:
     // Runs the tool; a null password leaves KELVANE_DB_PASSWORD unset (the build's default).
@@ -464,6 +467,58 @@ void tst_KelvaneDbTool::dumpWritesPrivateFiles()
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     for (const QString &name : files)
         QVERIFY2(!(QFile::permissions(QDir(dump).filePath(name)) & others), qPrintable(name));
+}
+
+void tst_KelvaneDbTool::reportWritesTheNumberedReport_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected");  // in the file written, or in the message
+    QTest::newRow("1 resistor list") << "1" << "list.pdf" << 0 << "Standard Resistor Values";
+    QTest::newRow("2 capacitor list") << "2" << "list.PDF" << 0 << "(P) = Polypropylene Capacitor";
+    QTest::newRow("3 amplifier sheet") << "3" << "sheet.pdf" << 0 << "Input Impedance:";
+    QTest::newRow("1 as text") << "1" << "list.txt" << 0 << "10 M Ohms";
+    QTest::newRow("4 has no report") << "4" << "none.pdf" << 2 << "report number";
+    QTest::newRow("0 has no report") << "0" << "none.pdf" << 2 << "report number";
+    QTest::newRow("not a number") << "one" << "none.pdf" << 2 << "report number";
+    QTest::newRow("other output kind") << "1" << "none.doc" << 2 << ".pdf or .txt";
+    QTest::newRow("unwritable output") << "1" << "no/such/folder/none.pdf" << 1 << "none.pdf";
+}
+
+void tst_KelvaneDbTool::reportWritesTheNumberedReport()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, output);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    const QString file = m_dir.filePath(QStringLiteral("report.cfg"));
+    if (!QFile::exists(file))
+        QVERIFY(create(file));
+    const QString out = m_dir.filePath(output);
+    QFile::remove(out);
+    const Run run = tool({QStringLiteral("report"), file, number, out});
+    QCOMPARE(run.status, status);
+    if (status != 0) {
+        QVERIFY(!QFile::exists(out));
+        QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+        return;
+    }
+    QString text;
+    if (output.endsWith(QLatin1String(".txt"))) {
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(written.readAll());
+    } else {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+    QVERIFY2(text.contains(expected), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("Report Printed on ")));
 }
 
 QTEST_GUILESS_MAIN(tst_KelvaneDbTool)

@@ -27,8 +27,9 @@ int ScriptedDialogs::message(const MessageRequest &request)
     return answers.isEmpty() ? otherwise : answers.takeFirst();
 }
 
-QString ScriptedDialogs::fileName(const FileDialogRequest &)
+QString ScriptedDialogs::fileName(const FileDialogRequest &request)
 {
+    fileRequests << request;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 

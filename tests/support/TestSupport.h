@@ -27,6 +27,7 @@ public:
     QList<int> answers;        // taken in order; when empty, `otherwise` answers
     int otherwise = Msg::AnswerOk;
     QStringList fileNames;     // answers to file dialogs, in order; empty text is Cancel
+    QList<FileDialogRequest> fileRequests;  // every file dialog asked for
 
     int message(const MessageRequest &request) override;
     QString fileName(const FileDialogRequest &request) override;

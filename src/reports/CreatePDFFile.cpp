@@ -1,0 +1,46 @@
+#include "reports/CreatePDFFile.h"
+
+#include "core/ErrorHandler.h"
+#include "core/ProgramValues.h"
+#include "platform/Dialogs.h"
+#include "reports/ReportOutput.h"
+
+#include <QDir>
+
+namespace kv {
+
+QString AskOutputFileName(const QString &filter, const QString &extension)
+{
+    const ProgramValues &p = app().program;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Select Output File Name");
+    request.folder = p.ProgramFolder;
+    request.fileName = p.ProgramName + extension;
+    request.filter = filter;
+    request.defaultSuffix = extension.mid(1).toUpper();
+    request.forSaving = true;
+    return dialogs().fileName(request);
+}
+
+QString CreatePDFFile(Report &report, bool silent, const QString &fileName)
+{
+    QString written;
+    const QString currentFolder = QDir::currentPath();
+    Guarded(QStringLiteral("CreatePDFFile"), [&] {
+        const ProgramValues &p = app().program;
+        QString output = fileName;
+        if (silent)
+            output = p.ProgramFolder + p.ProgramName + QStringLiteral(".pdf");
+        else if (output.isEmpty())
+            output = AskOutputFileName(QStringLiteral("Adobe Acrobat Files (*.pdf)|*.PDF|All Files (*.*)|*.*"),
+                                       QStringLiteral(".pdf"));
+        if (output.isEmpty())
+            return;  // cancelled: no file
+        if (WriteReportPdf(report, output))
+            written = output;
+    });
+    QDir::setCurrent(currentFolder);
+    return written;
+}
+
+}  // namespace kv

@@ -1,0 +1,423 @@
+// The component lists and the amplifier sheet from a real control database,
+// sent to PDF, to a PDF printer, to the preview and to text, read back with
+// pdftotext. Only the dialogs and the clock are scripted.
+#include "calc/StandardValues.h"
+#include "core/DataAccess.h"
+#include "forms/ReportPreview.h"
+#include "reports/CreatePDFFile.h"
+#include "reports/PrintReports.h"
+#include "reports/Report.h"
+#include "platform/Clock.h"
+#include "platform/Termination.h"
+#include "support/TestSupport.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+using namespace kv;
+
+namespace {
+
+const QDate PrintDay(2026, 3, 7);
+
+QString pdfText(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The first and last Value of a catalogue seed file, in ascending order.
+std::pair<double, double> seedRange(const QString &table)
+{
+    QFile file(QStringLiteral(KV_DATA_DIR "/%1.tsv").arg(table));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {0, 0};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const int valueColumn = lines.first().split(QLatin1Char('\t')).indexOf(QStringLiteral("Value"));
+    QList<double> values;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        values << lines[i].split(QLatin1Char('\t')).value(valueColumn).toDouble();
+    std::sort(values.begin(), values.end());
+    return {values.first(), values.last()};
+}
+
+QList<QPrintPreviewDialog *> openPreviews()
+{
+    QList<QPrintPreviewDialog *> previews;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(widget); preview && preview->isVisible())
+            previews << preview;
+    return previews;
+}
+
+void closePreviews()
+{
+    for (QPrintPreviewDialog *preview : openPreviews())
+        preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A program folder with its working connection open, the report presenter
+// installed and the clock on PrintDay.
+struct Setup
+{
+    test::ProgramFolder folder;
+    WidgetReportPresenter *presenter = nullptr;
+
+    Setup()
+    {
+        app().db.CurrentConnect = folder.connectString();
+        app().db.DbConnection = folder.open();
+        presenter = &InstallReportPresenter();
+        presenter->preparePrinter = {};
+        setClock([] { return QDateTime(PrintDay, QTime(9, 30)); });
+    }
+    ~Setup()
+    {
+        if (qEnvironmentVariableIsSet("KV_KEEP_REPORTS"))
+            for (const QString &pdf : QDir(folder.path()).entryList({QStringLiteral("*.pdf")}))
+                QFile::copy(folder.file(pdf), QDir::temp().filePath(QStringLiteral("kv-") + pdf));
+        closePreviews();
+    }
+
+    QString toPdf(short number, const QString &name)
+    {
+        const QString file = folder.file(QStringLiteral("report%1.pdf").arg(number));
+        folder.dialogs().fileNames = {file};
+        app().reports.ReportOutputMode = 4;
+        PrintReports(number, name);
+        return file;
+    }
+};
+
+}  // namespace
+
+class tst_PrintReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void listsAsPdf_data();
+    void listsAsPdf();
+    void amplifierSheetHasItsLabelsAndNoValues();
+    void pdfDialogAsksForTheOutputFile();
+    void cancelledPdfWritesNothingAndLeavesThePreview();
+    void emptyTableHasNothingToReport_data();
+    void emptyTableHasNothingToReport();
+    void unknownNumbersProduceNothing_data();
+    void unknownNumbersProduceNothing();
+    void printsWithoutDialogOnThePrinter();
+    void printerDialogCancelPrintsNothing();
+    void refusedModelessPreviewIsShownModal();
+    void previewsStayOpenSideBySide();
+    void textExportListsTheRows();
+    void silentPdfGoesBesideTheProgram();
+};
+
+void tst_PrintReports::init()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+}
+
+void tst_PrintReports::listsAsPdf_data()
+{
+    QTest::addColumn<short>("number");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("also");
+    const auto resistors = seedRange(QStringLiteral("Resistors"));
+    const auto capacitors = seedRange(QStringLiteral("Capacitors"));
+    QTest::newRow("resistors") << short(1) << QStringLiteral("Standard Resistor Values") << ResistorText(resistors.first)
+                               << ResistorText(resistors.second) << QStringList{QStringLiteral("Standard Resistor Value")};
+    QTest::newRow("capacitors") << short(2) << QStringLiteral("Standard Capacitor Values")
+                                << CapacitorText(capacitors.first) << CapacitorText(capacitors.second)
+                                << QStringList{QStringLiteral("Standard Capacitor Value"), QStringLiteral("(E)"),
+                                               QStringLiteral("CODES:"), QStringLiteral("(E) = Electrolytic Capacitor"),
+                                               QStringLiteral("(C) = Ceramic Disc Capacitor"),
+                                               QStringLiteral("(P) = Polypropylene Capacitor")};
+}
+
+void tst_PrintReports::listsAsPdf()
+{
+    QFETCH(short, number);
+    QFETCH(QString, title);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QStringList, also);
+    Setup setup;
+    const QString file = setup.toPdf(number, title);
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(openPreviews().size(), 1);
+    QVERIFY(setup.folder.dialogs().shown.isEmpty());
+
+    const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY(!pages.isEmpty());
+    const QString all = pages.join(QString());
+    QVERIFY2(pages.first().contains(title), qPrintable(pages.first()));
+    QVERIFY(all.contains(QStringLiteral("Report - ") + title));
+    QVERIFY(all.contains(QStringLiteral("Report Printed on 03/07/2026")));
+    QVERIFY(!all.contains(QLatin1String("lblReport")));
+    for (int n = 1; n <= pages.size(); ++n) {
+        const QRegularExpression footer(QStringLiteral("Page %1 of %2\\b").arg(n).arg(pages.size()));
+        QVERIFY2(footer.match(pages[n - 1]).hasMatch(), qPrintable(pages[n - 1]));
+    }
+    const QRegularExpression firstValue(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(first)));
+    QVERIFY2(firstValue.match(pages.first()).hasMatch(), qPrintable(first));
+    QVERIFY2(pages.last().contains(last), qPrintable(last));
+    for (const QString &text : also)
+        QVERIFY2(all.contains(text), qPrintable(text));
+}
+
+void tst_PrintReports::amplifierSheetHasItsLabelsAndNoValues()
+{
+    Setup setup;
+    const QString file = setup.toPdf(3, QStringLiteral("Common Emitter Amplifier Values"));
+    const QString text = pdfText(file);
+    QVERIFY2(text.contains(QLatin1String("Common Emitter Amplifier Values")), qPrintable(text));
+    for (const char *label : {"Input Impedance:", "Output Impedance:", "Transistor Beta:", "Low Frequency Limit:",
+                              "Minimum Desired Gain:", "Transistor Type:", "Collector Voltage Drop (Vc):",
+                              "Collector Current (Ic):", "Emitter Voltage Drop (Ve):", "Minimum Base Voltage (Vb):"})
+        QVERIFY2(text.contains(QLatin1String(label)), label);
+    // Nothing copied: the fields show their placeholders.
+    for (const char *field : {"txtImpedanceIn", "txtImpedanceOut", "txtBeta", "txtHzLow", "txtGain", "txtType",
+                              "txtVc", "txtIc", "txtVe", "txtVb"})
+        QVERIFY2(text.contains(QLatin1String(field)), field);
+    QVERIFY(QRegularExpression(QStringLiteral("Page 1 of 1\\b")).match(text).hasMatch());
+
+    // The schematic shows the placeholders of the fields drawn on it (its text
+    // is drawn as shapes, so it is read from the page, not from the PDF).
+    Report sheet(QStringLiteral("rptTransistor01"));
+    QVERIFY(sheet.run());
+    QByteArray schematic;
+    for (const PlacedControl &placed : sheet.pages().front().controls)
+        if (placed.control.name == QLatin1String("Image1"))
+            schematic = placed.svg;
+    for (const char *field : {"txtR1", "txtR2", "txtR3", "txtR4", "txtC1", "txtC2", "txtC3", "txtVcc"})
+        QVERIFY2(schematic.contains(field), field);
+}
+
+void tst_PrintReports::pdfDialogAsksForTheOutputFile()
+{
+    Setup setup;
+    setup.toPdf(1, QStringLiteral("Standard Resistor Values"));
+    QCOMPARE(setup.folder.dialogs().fileRequests.size(), 1);
+    const FileDialogRequest request = setup.folder.dialogs().fileRequests.first();
+    QCOMPARE(request.title, QStringLiteral("Select Output File Name"));
+    QCOMPARE(request.filter, QStringLiteral("Adobe Acrobat Files (*.pdf)|*.PDF|All Files (*.*)|*.*"));
+    QCOMPARE(request.fileName, QStringLiteral("Kelvane.pdf"));
+    QCOMPARE(request.folder, setup.folder.path());
+}
+
+void tst_PrintReports::cancelledPdfWritesNothingAndLeavesThePreview()
+{
+    Setup setup;
+    setup.folder.dialogs().fileNames = {QString()};
+    app().reports.ReportOutputMode = 4;
+    PrintReports(1, QStringLiteral("Standard Resistor Values"));
+    QCOMPARE(setup.folder.dialogs().fileRequests.size(), 1);
+    QVERIFY(QDir(setup.folder.path()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}).isEmpty());
+    QCOMPARE(openPreviews().size(), 1);
+    QVERIFY(setup.folder.dialogs().shown.isEmpty());
+    QVERIFY(setup.folder.endings.isEmpty());
+}
+
+void tst_PrintReports::emptyTableHasNothingToReport_data()
+{
+    QTest::addColumn<short>("mode");
+    QTest::newRow("view") << short(2);
+    QTest::newRow("print") << short(3);
+    QTest::newRow("pdf") << short(4);
+    QTest::newRow("text") << short(5);
+}
+
+void tst_PrintReports::emptyTableHasNothingToReport()
+{
+    QFETCH(short, mode);
+    Setup setup;
+    app().db.DbConnection->execute(QStringLiteral("DELETE FROM Resistors"));
+    const QString printed = setup.folder.file(QStringLiteral("printed.pdf"));
+    setup.presenter->preparePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    setup.folder.dialogs().fileNames = {setup.folder.file(QStringLiteral("out.pdf"))};
+    app().reports.ReportOutputMode = mode;
+    PrintReports(1, QStringLiteral("Standard Resistor Values"));
+
+    QCOMPARE(setup.folder.dialogs().shown.size(), 1);
+    const MessageRequest message = setup.folder.dialogs().shown.first();
+    QCOMPARE(message.text, QStringLiteral("Nothing to report"));
+    QCOMPARE(message.icon(), Msg::Exclamation);
+    QCOMPARE(message.buttons(), Msg::OkOnly);
+    QCOMPARE(message.title, QString());
+    QVERIFY(setup.folder.dialogs().fileRequests.isEmpty());
+    QVERIFY(openPreviews().isEmpty());
+    QVERIFY(!QFile::exists(printed));
+    QVERIFY(!QFile::exists(setup.folder.file(QStringLiteral("out.pdf"))));
+}
+
+void tst_PrintReports::unknownNumbersProduceNothing_data()
+{
+    QTest::addColumn<short>("number");
+    QTest::newRow("4") << short(4);
+    QTest::newRow("99") << short(99);
+    QTest::newRow("0") << short(0);
+    QTest::newRow("-1") << short(-1);
+}
+
+void tst_PrintReports::unknownNumbersProduceNothing()
+{
+    QFETCH(short, number);
+    Setup setup;
+    setup.toPdf(number, QStringLiteral("Nothing"));
+    QVERIFY(setup.folder.dialogs().shown.isEmpty());
+    QVERIFY(setup.folder.dialogs().fileRequests.isEmpty());
+    QVERIFY(openPreviews().isEmpty());
+    QVERIFY(setup.folder.endings.isEmpty());
+}
+
+void tst_PrintReports::printsWithoutDialogOnThePrinter()
+{
+    Setup setup;
+    const QString printed = setup.folder.file(QStringLiteral("printed.pdf"));
+    setup.presenter->preparePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    app().reports.ReportOutputMode = 3;
+    PrintReports(2, QStringLiteral("Standard Capacitor Values"));
+    QVERIFY(openPreviews().isEmpty());
+    const QString text = pdfText(printed);
+    QVERIFY2(text.contains(QLatin1String("Standard Capacitor Values")), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("Report Printed on 03/07/2026")));
+    QVERIFY(QRegularExpression(QStringLiteral("Page 1 of \\d")).match(text).hasMatch());
+}
+
+void tst_PrintReports::printerDialogCancelPrintsNothing()
+{
+    Setup setup;
+    const QString printed = setup.folder.file(QStringLiteral("printed.pdf"));
+    setup.presenter->preparePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    bool askedForPrinter = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            askedForPrinter = dialog->inherits("QPrintDialog");
+            dialog->reject();
+        }
+    });
+    app().reports.ReportOutputMode = 1;
+    PrintReports(1, QStringLiteral("Standard Resistor Values"));
+    QVERIFY(askedForPrinter);
+    QVERIFY(!QFile::exists(printed));
+    QVERIFY(openPreviews().isEmpty());
+}
+
+void tst_PrintReports::refusedModelessPreviewIsShownModal()
+{
+    Setup setup;
+    QDialog modalWindow;
+    modalWindow.setWindowModality(Qt::ApplicationModal);
+    modalWindow.show();
+    QVERIFY(QApplication::activeModalWidget());
+    QString modalPreview;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modalPreview = modal->objectName();
+            modal->close();
+        }
+    });
+    app().reports.ReportOutputMode = 2;
+    PrintReports(1, QStringLiteral("Standard Resistor Values"));
+    QCOMPARE(modalPreview, QStringLiteral("ReportPreview"));
+    QVERIFY(setup.folder.endings.isEmpty());
+    QVERIFY(setup.folder.dialogs().shown.isEmpty());
+}
+
+void tst_PrintReports::previewsStayOpenSideBySide()
+{
+    Setup setup;
+    app().reports.ReportOutputMode = 2;
+    PrintReports(1, QStringLiteral("Standard Resistor Values"));
+    PrintReports(2, QStringLiteral("Standard Capacitor Values"));
+    const QList<QPrintPreviewDialog *> previews = openPreviews();
+    QCOMPARE(previews.size(), 2);
+    QStringList titles;
+    for (QPrintPreviewDialog *preview : previews) {
+        titles << preview->windowTitle();
+        QVERIFY(preview->windowState() & Qt::WindowMaximized);
+        QVERIFY(!preview->isModal());
+    }
+    titles.sort();
+    QCOMPARE(titles, (QStringList{QStringLiteral("Standard Capacitor Values"), QStringLiteral("Standard Resistor Values")}));
+}
+
+void tst_PrintReports::textExportListsTheRows()
+{
+    Setup setup;
+    const QString file = setup.folder.file(QStringLiteral("capacitors.txt"));
+    setup.folder.dialogs().fileNames = {file};
+    app().reports.ReportOutputMode = 5;
+    PrintReports(2, QStringLiteral("Standard Capacitor Values"));
+    QVERIFY(openPreviews().isEmpty());
+    QCOMPARE(setup.folder.dialogs().fileRequests.size(), 1);
+    const FileDialogRequest request = setup.folder.dialogs().fileRequests.first();
+    QCOMPARE(request.title, QStringLiteral("Select Output File Name"));
+    QCOMPARE(request.filter, QStringLiteral("Text Files (*.txt)|*.TXT|All Files (*.*)|*.*"));
+    QCOMPARE(request.fileName, QStringLiteral("Kelvane.txt"));
+
+    const QStringList lines = test::readText(file).split(QLatin1Char('\n'));
+    QVERIFY(lines.contains(QStringLiteral("Standard Capacitor Values")));
+    QVERIFY(lines.contains(QStringLiteral("Report Printed on 03/07/2026")) || test::readText(file).contains(QLatin1String("Report Printed on 03/07/2026")));
+    // One line per catalogue row, in ascending order, with the kinds as check boxes.
+    auto db = setup.folder.open();
+    Recordset rows = db->openRecordset(QStringLiteral("SELECT * FROM Capacitors ORDER BY Value"));
+    int found = 0;
+    for (; !rows.eof(); rows.moveNext()) {
+        const auto box = [&](const char *column, const char *legend) {
+            return (rows.field(QLatin1String(column)).toBool() ? QStringLiteral("[X] ") : QStringLiteral("[ ] "))
+                   + QLatin1String(legend);
+        };
+        const QString line = CapacitorText(rows.field(QStringLiteral("Value")).toDouble()) + QStringLiteral("  ")
+                             + box("Electrolytic", "(E)") + QStringLiteral("  ") + box("Ceramic", "(C)")
+                             + QStringLiteral("  ") + box("Polypropylene", "(P)");
+        QVERIFY2(lines.contains(line), qPrintable(line));
+        ++found;
+    }
+    QVERIFY(found > 50);
+    QVERIFY(test::readText(file).contains(QLatin1String("(P) = Polypropylene Capacitor")));
+}
+
+void tst_PrintReports::silentPdfGoesBesideTheProgram()
+{
+    Setup setup;
+    Report report(QStringLiteral("rptTransistor01"));
+    QCOMPARE(CreatePDFFile(report, true, QString()), setup.folder.file(QStringLiteral("Kelvane.pdf")));
+    QVERIFY(pdfText(setup.folder.file(QStringLiteral("Kelvane.pdf"))).contains(QLatin1String("Input Impedance:")));
+    QVERIFY(setup.folder.dialogs().fileRequests.isEmpty());
+    // An output that cannot be written goes to the error handler, never a crash.
+    Report other(QStringLiteral("rptTransistor01"));
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, CreatePDFFile(other, false, setup.folder.file(QStringLiteral("no/such/x.pdf"))));
+    QVERIFY(!setup.folder.dialogs().shown.isEmpty());
+    QVERIFY(setup.folder.dialogs().shown.first().text.contains(QLatin1String("CreatePDFFile")));
+}
+
+QTEST_MAIN(tst_PrintReports)
+#include "tst_PrintReports.moc"
