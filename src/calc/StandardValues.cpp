@@ -91,8 +91,10 @@ QString sqlCapacitance(double value)
 
 QString CapacitorText(double v)
 {
+    // Picofarads keep one optional decimal: the catalogue's 1.2 pF and 1.5 pF
+    // must not both read as whole picofarads.
     if (v < 0.001)
-        return FormatNumber(v * 1000000, QStringLiteral("#,##0")) + QStringLiteral(" pF");
+        return FormatNumber(v * 1000000, QStringLiteral("#,##0.#")) + QStringLiteral(" pF");
     if (v < 10)
         return FormatNumber(v, QStringLiteral("#,##0.0####")) + QStringLiteral(" MFD");
     return FormatNumber(v, QStringLiteral("#,##0")) + QStringLiteral(" MFD");

@@ -63,6 +63,8 @@ private slots:
         QTest::addColumn<double>("standard");
         QTest::addColumn<QString>("text");
         QTest::newRow("picofarads") << 0.00046 << 0 << 0.00047 << "470 pF";
+        QTest::newRow("picofarads below ten keep their decimal") << 0.0000012 << 2 << 0.0000012 << "1.2 pF";
+        QTest::newRow("whole picofarads below ten") << 0.000001 << 2 << 0.000001 << "1 pF";
         QTest::newRow("below ten microfarads") << 0.5 << 0 << 0.47 << "0.47 MFD";
         QTest::newRow("ten and above") << 480.0 << 1 << 470.0 << "470 MFD";
         QTest::newRow("thousands grouped") << 4600.0 << 1 << 4700.0 << "4,700 MFD";
