@@ -81,7 +81,19 @@ frmReports::frmReports(QWidget *parent) : FormWindow(parent), ui(std::make_uniqu
     Guarded(QStringLiteral("frmReports:Form_Load"), [this] {
         ui->setupUi(this);
         const ProgramValues &p = app().program;
+        // The window that opens the menu keeps its field list (RESET and the
+        // field rules go on working there); this window takes only its help
+        // topics and tool tips from its rows.
+        FormState &form = app().form;
+        const auto keptNames = form.FieldNames;
+        const auto keptDisableOn = form.FieldDisableOn;
+        const auto keptTabNumbers = form.FieldTabNumbers;
+        const int keptCount = form.FieldCount;
         beginLoad(p.ProgramTitle + QStringLiteral(" - Report Menu"), 0);
+        form.FieldNames = keptNames;
+        form.FieldDisableOn = keptDisableOn;
+        form.FieldTabNumbers = keptTabNumbers;
+        form.FieldCount = keptCount;
         setWindowTitle(messageTitle());
         SetReportToolbar();
         CompanyLogo(ui->imgCompanyLogo, 1);

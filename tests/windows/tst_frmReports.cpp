@@ -7,6 +7,7 @@
 #include "core/DataAccess.h"
 #include "core/RunLog.h"
 #include "core/WorkingConnection.h"
+#include "forms/FieldState.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 
@@ -140,7 +141,15 @@ private slots:
     void windowAsLoaded()
     {
         openDatabases();
+        // The field list of the window that opens the menu stays its own.
+        app().form.FieldNames = QStringList{QStringLiteral("txtFrequency")};
+        app().form.FieldCount = 1;
         frmReports *w = open(QStringLiteral("MainMenu"));
+        QCOMPARE(app().form.FieldNames, QStringList{QStringLiteral("txtFrequency")});
+        QCOMPARE(app().form.FieldCount, 1);
+        QCOMPARE(HelpTopic(w), 2500);
+        QCOMPARE(HelpTopic(list(w)), 2501);
+        QCOMPARE(HelpTopic(calendar(w, "calEndDate")), 2503);
         QCOMPARE(w->objectName(), QStringLiteral("frmReports"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Kelvane Circuit Desk - Report Menu"));
         QCOMPARE(app().program.MessageTitle, QStringLiteral("Kelvane Circuit Desk - Report Menu"));
