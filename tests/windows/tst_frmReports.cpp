@@ -444,6 +444,23 @@ private slots:
         QCOMPARE(app().reports.ReportDates[1], Sunday);
     }
 
+    // Coming to the front for another calling window loads that window's list.
+    void activationReloadsForAnotherWindow()
+    {
+        addReport(41, QStringLiteral("Undated"), QStringLiteral("frmDated"), 0, false, false);
+        openDatabases();
+        frmReports *w = open(QStringLiteral("MainMenu"));
+        QCOMPARE(list(w)->count(), 3);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(w, &activate);
+        QTest::qWait(20);
+        QCOMPARE(list(w)->count(), 3);
+        app().reports.ReportFormName = QStringLiteral("frmDated");
+        QCoreApplication::sendEvent(w, &activate);
+        QTRY_COMPARE(entries(list(w)), QStringList{"Undated"});
+        QCOMPARE(w->currentReport(), short(41));
+    }
+
     void showCalendar()
     {
         openDatabases();
@@ -470,6 +487,7 @@ private slots:
     {
         QFETCH(QString, way);
         MainMenu *menu = m_folder->startToMainMenu();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
         QStringList seen;
         bool modal = false;
         for (const char *opener : {"cmdReport", "mnuReports"}) {
@@ -478,8 +496,11 @@ private slots:
                 modal = w->isModal();
                 if (way == QLatin1String("return"))
                     entry(w, QStringLiteral("mnuReturn"))->trigger();
-                else if (way == QLatin1String("escape"))
-                    QTest::keyClick(w, Qt::Key_Escape);
+                else if (way == QLatin1String("escape")) {
+                    w->activateWindow();
+                    if (QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
+                        QTest::keyClick(w, Qt::Key_Escape);
+                }
                 else
                     w->close();
             });
