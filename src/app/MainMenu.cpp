@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "windows/StandardWindows.h"
+#include "windows/frmReports.h"
 #include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
@@ -92,9 +93,11 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     handle(ui->cmdExit, &QToolButton::clicked, "cmdExit_Click", [] { ProgramExit(); });
     handle(ui->mnuExit, &QAction::triggered, "mnuExit_Click", [] { ProgramExit(); });
     // Not part of this program yet: they answer that they are not available.
-    for (QAction *entry : {ui->mnuReports, ui->mnuPrintSetup, ui->mnuUpdateCheck, ui->mnuAutoUpdate, ui->mnuSupport})
+    for (QAction *entry : {ui->mnuPrintSetup, ui->mnuUpdateCheck, ui->mnuAutoUpdate, ui->mnuSupport})
         handle(entry, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
-    handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [] { rtnMenuUnavailable(); });
+    // The report menu of the main menu's reports.
+    handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [this] { ShowReportMenu(objectName(), this); });
+    handle(ui->mnuReports, &QAction::triggered, "mnuReports_Click", [this] { ShowReportMenu(objectName(), this); });
     handle(ui->mnuResistors, &QAction::triggered, "mnuResistors_Click", [] { OpenStandardResistorsForEntry(); });
     handle(ui->mnuReleaseContents, &QAction::triggered, "mnuReleaseContents_Click", [this] { openDocument(QStringLiteral("RELEASE.PDF")); });
     handle(ui->mnuDocument, &QAction::triggered, "mnuDocument_Click",

@@ -388,6 +388,7 @@ QIcon StoreIcon(int number)
         {14, {"help", "help-contents"}},     {15, {"cancel", "process-stop"}},
         {17, {"cut", "edit-cut"}},           {18, {"copy", "edit-copy"}},
         {19, {"paste", "edit-paste"}},       {21, {"modify", "document-properties"}},
+        {22, {"pdf", "application-pdf"}},    {23, {"text", "text-x-generic"}},
     };
     const auto found = store.constFind(number);
     if (found == store.constEnd())

@@ -8,6 +8,7 @@
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "windows/Pictures.h"
+#include "windows/frmReports.h"
 #include "ui_frmCapCalc.h"
 
 #include <QAction>
@@ -187,8 +188,8 @@ void frmCapCalc::enablePrint()
 
 void frmCapCalc::print()
 {
-    // The printed reports of this window are not available yet.
-    rtnMenuUnavailable();
+    // The reports of this window, from the report menu.
+    ShowReportMenu(objectName(), this);
 }
 
 void frmCapCalc::toolbarClick(QAction *button)

@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "forms/FormWindow.h"
 #include "platform/SingleInstance.h"
+#include "windows/frmReports.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -106,8 +107,8 @@ private slots:
     {
         ProgramFolder folder;
         MainMenu *menu = folder.startToMainMenu();
-        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("cmdReport")), Qt::LeftButton);
-        menu->findChild<QAction *>(QStringLiteral("mnuReports"))->trigger();
+        menu->findChild<QAction *>(QStringLiteral("mnuUpdateCheck"))->trigger();
+        menu->findChild<QAction *>(QStringLiteral("mnuAutoUpdate"))->trigger();
         QCOMPARE(folder.dialogs().shown.size(), 2);
         for (const MessageRequest &shown : folder.dialogs().shown) {
             QCOMPARE(shown.text, QStringLiteral("This menu selection is not currently available"));
@@ -135,9 +136,21 @@ private slots:
         auto *target = menu->findChild<QAbstractButton *>(button);
         target->setFocus();
         QTRY_VERIFY(target->hasFocus());
+        // The report menu opens (modally); it is closed again once it shows.
+        bool opened = false;
+        auto *closer = new QTimer(menu);
+        connect(closer, &QTimer::timeout, closer, [&opened, closer] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *reports = qobject_cast<frmReports *>(w); reports && reports->isVisible()) {
+                    opened = true;
+                    closer->stop();
+                    reports->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
+                }
+        });
+        closer->start(10);
         QTest::keyClick(target, Qt::Key(key));
-        QTRY_COMPARE(folder.dialogs().shown.size(), 1);
-        QCOMPARE(folder.dialogs().shown[0].text, QStringLiteral("This menu selection is not currently available"));
+        QTRY_VERIFY(opened);
+        QVERIFY(folder.dialogs().shown.isEmpty());
     }
 
     void exitPaths_data()

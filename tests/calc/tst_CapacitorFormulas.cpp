@@ -426,9 +426,11 @@ private slots:
         QCOMPARE(text("txtMerit"), QStringLiteral("3183.10%"));
         QCOMPARE(text("txtResistance"), QStringLiteral("50.0"));
 
-        // The toolbar's Print: no printed report yet, and the toolbar usable again after it.
+        // The toolbar's Print: the report menu, which has no report of this
+        // window to offer; the toolbar usable again after it.
         print->trigger();
-        QCOMPARE(folder.dialogs().shown.last().text, QStringLiteral("This menu selection is not currently available"));
+        QCOMPARE(folder.dialogs().shown.last().text, QStringLiteral("There are no reports associated with this form"));
+        QCOMPARE(folder.dialogs().shown.last().title, QStringLiteral("Kelvane Circuit Desk - Report Menu"));
         QVERIFY(w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))->isEnabled());
         const qsizetype printMessages = folder.dialogs().shown.size();
 

@@ -88,7 +88,7 @@ void tst_CatalogueQueries::query_data()
     row("buttons of a window without any", "SELECT * FROM Buttons WHERE FormName = 'frmZener' AND IsActive = TRUE ORDER BY Index",
         "", 0, {});
     row("main menu report count",
-        "SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE", "RCNT", 1, {"2"});
+        "SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE", "RCNT", 1, {"3"});
 
     // Providers and the settings record.
     row("supported providers for the default", "SELECT ID FROM DataProviders WHERE IsSupported=True", "ID", 1, {"2"});
@@ -106,8 +106,8 @@ void tst_CatalogueQueries::query_data()
     row("financial year start month", "SELECT FYStartMonth FROM INIFILE", "FYStartMonth", 1, {"1"});
 
     // Field metadata (the Ohm's law window's help topics and tool tips).
-    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"107"});
-    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"84"});
+    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"111"});
+    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"87"});
     row("field metadata of the ohm's law window",
         "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
         "WHERE FormName = 'frmOhms'",
@@ -200,15 +200,15 @@ void tst_CatalogueQueries::query_data()
     row("resistor list report", "SELECT Value FROM Resistors ORDER BY Value ", "Value", 193, {"0.1", "10000000"});
     row("capacitor list report", "SELECT * FROM Capacitors ORDER BY Value ",
         "ID\tValue\tElectrolytic\tCeramic\tPolypropylene", 97, {"1\t0.000001\t0\t1\t0", "97\t10000\t1\t0\t0"});
-    row("report user level column", "SELECT UserLevel FROM Reports", "UserLevel", 2, {"0", "0"});
-    row("highest report number", "SELECT MAX(ReportNumber) AS MaxReportNumber FROM Reports", "MaxReportNumber", 1, {"2"});
+    row("report user level column", "SELECT UserLevel FROM Reports", "UserLevel", 3, {"0", "0"});
+    row("highest report number", "SELECT MAX(ReportNumber) AS MaxReportNumber FROM Reports", "MaxReportNumber", 1, {"3"});
     row("report list by user level",
         "SELECT * FROM Reports WHERE ReportForm='MainMenu' AND IsActive = TRUE AND UserLevel <=  0 ORDER BY ReportName ",
-        "ReportNumber\tReportName\tReportForm\tIsActive\tUserLevel\tDateRange\tUseStartDate\tUseEndDate", 2,
-        {"2\tStandard Capacitor Values\tMainMenu\t1\t0\t0\t0\t0", "1\tStandard Resistor Values\tMainMenu\t1\t0\t0\t0\t0"});
+        "ReportNumber\tReportName\tReportForm\tIsActive\tUserLevel\tDateRange\tUseStartDate\tUseEndDate", 3,
+        {"3\tCommon Emitter Amplifier Worksheet\tMainMenu\t1\t0\t0\t0\t0", "1\tStandard Resistor Values\tMainMenu\t1\t0\t0\t0\t0"});
     row("report list without user levels",
-        "SELECT * FROM Reports WHERE ReportForm='MainMenu' AND IsActive = TRUE ORDER BY ReportName ", "", 2,
-        {"2\tStandard Capacitor Values\tMainMenu\t1\t0\t0\t0\t0", "1\tStandard Resistor Values\tMainMenu\t1\t0\t0\t0\t0"});
+        "SELECT * FROM Reports WHERE ReportForm='MainMenu' AND IsActive = TRUE ORDER BY ReportName ", "", 3,
+        {"3\tCommon Emitter Amplifier Worksheet\tMainMenu\t1\t0\t0\t0\t0", "1\tStandard Resistor Values\tMainMenu\t1\t0\t0\t0\t0"});
 }
 
 void tst_CatalogueQueries::query()

@@ -189,7 +189,7 @@ void tst_KelvaneDbTool::queryAcceptsAccessStyleSql()
     Run run = tool({QStringLiteral("query"), file,
                     QStringLiteral("SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE")});
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, QStringLiteral("RCNT\n2\n"));
+    QCOMPARE(run.out, QStringLiteral("RCNT\n3\n"));
 
     run = tool({QStringLiteral("query"), file,
                 QStringLiteral("SELECT Top 1 Value, Description FROM Wattage WHERE Value >= 0.3 ORDER BY Value")});
