@@ -64,7 +64,7 @@ QString previewPdf(QPrintPreviewDialog *preview, const QString &file)
     printer->setOutputFileName(file);
     emit preview->paintRequested(printer);
     if (qEnvironmentVariableIsSet("KV_KEEP_REPORTS"))
-        QFile::copy(file, QDir::temp().filePath(QStringLiteral("kv-") + preview->windowTitle().section(QLatin1Char(' '), -1) + QStringLiteral(".pdf")));
+        QFile::copy(file, QDir::temp().filePath(QStringLiteral("kv-%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')))));
     return pdfText(file);
 }
 
