@@ -110,6 +110,8 @@ std::shared_ptr<Report> NumberedReport(short reportNumber, const QString &report
         return nullptr;
     }
 
+    // The lists: 720 twips left and right (the 10800-twip title fits a Letter
+    // page), 1080 top and bottom; the sheet 720 all round.
     if (query.isEmpty()) {
         PrepareReport(*report, 720, 720);
     } else {

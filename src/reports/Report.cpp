@@ -105,7 +105,8 @@ bool Report::run()
 {
     if (m_ran)
         return !m_unloaded;
-    m_ran = true;
+    // A run that failed part way is started again from the beginning.
+    m_pages.clear();
     m_pageNumber = 1;
 
     const bool withData = m_layout.hasData && !m_data.Source.isEmpty();
@@ -120,6 +121,7 @@ bool Report::run()
         onReportStart(*this);
     if (m_unloaded) {
         m_data.rows.close();
+        m_ran = true;
         return false;
     }
 
@@ -197,6 +199,7 @@ bool Report::run()
                                                                      ? QStringLiteral("#,##0")
                                                                      : placed.control.format);
 
+    m_ran = true;
     if (onReportEnd)
         onReportEnd(*this);
     m_data.rows.close();

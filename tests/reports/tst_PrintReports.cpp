@@ -121,6 +121,7 @@ private slots:
     void unknownNumbersProduceNothing();
     void printsWithoutDialogOnThePrinter();
     void refusedModelessPreviewIsShownModal();
+    void previewsStayOpenSideBySide();
     void textExportListsTheRows();
     void silentPdfGoesBesideTheProgram();
 };
@@ -325,6 +326,24 @@ void tst_PrintReports::refusedModelessPreviewIsShownModal()
     QCOMPARE(modalPreview, QStringLiteral("ReportPreview"));
     QVERIFY(setup.folder.endings.isEmpty());
     QVERIFY(setup.folder.dialogs().shown.isEmpty());
+}
+
+void tst_PrintReports::previewsStayOpenSideBySide()
+{
+    Setup setup;
+    app().reports.ReportOutputMode = 2;
+    PrintReports(1, QStringLiteral("Standard Resistor Values"));
+    PrintReports(2, QStringLiteral("Standard Capacitor Values"));
+    const QList<QPrintPreviewDialog *> previews = openPreviews();
+    QCOMPARE(previews.size(), 2);
+    QStringList titles;
+    for (QPrintPreviewDialog *preview : previews) {
+        titles << preview->windowTitle();
+        QVERIFY(preview->windowState() & Qt::WindowMaximized);
+        QVERIFY(!preview->isModal());
+    }
+    titles.sort();
+    QCOMPARE(titles, (QStringList{QStringLiteral("Standard Capacitor Values"), QStringLiteral("Standard Resistor Values")}));
 }
 
 void tst_PrintReports::textExportListsTheRows()
