@@ -79,7 +79,7 @@ std::shared_ptr<Report> AmplifierPrintout(QWidget &window)
                 QStringLiteral("txtR2"), QStringLiteral("txtR3"), QStringLiteral("txtR4"), QStringLiteral("txtVb"),
                 QStringLiteral("txtVc"), QStringLiteral("txtVe")});
     // The impedances rounded to the nearest catalogue resistor, with their unit.
-    for (const QString name : {QStringLiteral("txtImpedanceIn"), QStringLiteral("txtImpedanceOut")})
+    for (const QString &name : {QStringLiteral("txtImpedanceIn"), QStringLiteral("txtImpedanceOut")})
         report->control(name).text = GetStandardResistor(ReadNumber(fieldText(window, name)), true).toString();
     report->control(QStringLiteral("txtVcc")).text = FormatVolts(float(ReadNumber(fieldText(window, QStringLiteral("txtVcc")))));
     const auto *type = window.findChild<QComboBox *>(QStringLiteral("cboTransistorType"));
