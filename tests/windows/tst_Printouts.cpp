@@ -148,6 +148,8 @@ private slots:
     void zenerWattageIsReadFromTheOpenWindow();
     void timerValuesAreWrittenOnTheSchematic();
     void refusedModelessPreviewIsShownModal();
+    void companyLogoIsLoadedAtTheStart_data();
+    void companyLogoIsLoadedAtTheStart();
 };
 
 void tst_Printouts::init()
@@ -311,6 +313,37 @@ void tst_Printouts::refusedModelessPreviewIsShownModal()
     QCOMPARE(modalPreview, QStringLiteral("ReportPreview"));
     QVERIFY(program.folder.dialogs().shown.isEmpty());
     QVERIFY(program.folder.endings.isEmpty());
+}
+
+void tst_Printouts::companyLogoIsLoadedAtTheStart_data()
+{
+    QTest::addColumn<int>("calculator");
+    QTest::newRow("zener") << 6;
+    QTest::newRow("amplifier") << 4;
+    QTest::newRow("timer") << 5;
+}
+
+void tst_Printouts::companyLogoIsLoadedAtTheStart()
+{
+    QFETCH(int, calculator);
+    Program program;
+    FormWindow *w = program.open(calculator);
+    QVERIFY(w);
+    const auto printout = [&] {
+        return calculator == 6 ? ZenerPrintout(*w) : calculator == 4 ? AmplifierPrintout(*w) : TimerPrintout(*w);
+    };
+
+    // No logo beside the program: the picture stays empty and the printout runs.
+    auto without = printout();
+    QVERIFY(without->run());
+    QVERIFY(without->control(QStringLiteral("imgCompanyLogo")).picture.isEmpty());
+
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QVERIFY(logo.save(program.folder.file(QStringLiteral("CompanyLogo.PNG"))));
+    auto with = printout();
+    QVERIFY(with->run());
+    QCOMPARE(with->control(QStringLiteral("imgCompanyLogo")).picture, program.folder.file(QStringLiteral("CompanyLogo.PNG")));
 }
 
 QTEST_MAIN(tst_Printouts)
