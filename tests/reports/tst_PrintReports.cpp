@@ -120,6 +120,7 @@ private slots:
     void unknownNumbersProduceNothing_data();
     void unknownNumbersProduceNothing();
     void printsWithoutDialogOnThePrinter();
+    void printerDialogCancelPrintsNothing();
     void refusedModelessPreviewIsShownModal();
     void previewsStayOpenSideBySide();
     void textExportListsTheRows();
@@ -305,6 +306,28 @@ void tst_PrintReports::printsWithoutDialogOnThePrinter()
     QVERIFY2(text.contains(QLatin1String("Standard Capacitor Values")), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("Report Printed on 03/07/2026")));
     QVERIFY(QRegularExpression(QStringLiteral("Page 1 of \\d")).match(text).hasMatch());
+}
+
+void tst_PrintReports::printerDialogCancelPrintsNothing()
+{
+    Setup setup;
+    const QString printed = setup.folder.file(QStringLiteral("printed.pdf"));
+    setup.presenter->preparePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    bool askedForPrinter = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            askedForPrinter = dialog->inherits("QPrintDialog");
+            dialog->reject();
+        }
+    });
+    app().reports.ReportOutputMode = 1;
+    PrintReports(1, QStringLiteral("Standard Resistor Values"));
+    QVERIFY(askedForPrinter);
+    QVERIFY(!QFile::exists(printed));
+    QVERIFY(openPreviews().isEmpty());
 }
 
 void tst_PrintReports::refusedModelessPreviewIsShownModal()
