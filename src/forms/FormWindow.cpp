@@ -311,12 +311,12 @@ void FormWindow::endLoad(const QList<QLineEdit *> &resultFields)
     DefaultCursor();
 }
 
-void FormWindow::setUpCalculatorToolbar()
+void FormWindow::setUpCalculatorToolbar(const std::function<void()> &print)
 {
     SetToolbars(this, Toolbar::Print | Toolbar::Return, 32);
     const auto entry = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
-    if (QAction *print = entry("mnuPrint"))
-        handle(print, &QAction::triggered, "mnuPrint_Click", [] { rtnMenuUnavailable(); });
+    if (QAction *printEntry = entry("mnuPrint"))
+        handle(printEntry, &QAction::triggered, "mnuPrint_Click", print);
     const std::pair<const char *, const char *> buttons[] = {{"print", "mnuPrint"}, {"return", "mnuReturn"}, {"help", "mnuContents"}};
     for (const auto &[key, name] : buttons) {
         QAction *button = findChild<QAction *>(QStringLiteral("Toolbar1_") + QLatin1String(key));

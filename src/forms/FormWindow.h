@@ -60,8 +60,8 @@ public:
     void endCalculatorLoad(const QList<QLineEdit *> &resultFields);
 
     // The calculators' toolbar, Print and Return: each button runs its menu
-    // entry, and Print answers that the printout is not available yet.
-    void setUpCalculatorToolbar();
+    // entry; the Print entry (Ctrl+P) runs `print`.
+    void setUpCalculatorToolbar(const std::function<void()> &print);
 
     // Enter on the focused button presses it, as Space does.
     void pressOnEnter(QAbstractButton *button);

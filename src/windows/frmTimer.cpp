@@ -8,6 +8,7 @@
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "windows/Pictures.h"
+#include "windows/Printouts.h"
 #include "ui_frmTimer.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ frmTimer::frmTimer(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     Guarded(QStringLiteral("frmTimer:Form_Load"), [this] {
         ui->setupUi(this);
         beginCalculatorLoad(QStringLiteral("Astable 555 Timer Calculations"));
-        setUpCalculatorToolbar();
+        setUpCalculatorToolbar([this] { ShowPrintout(TimerPrintout(*this)); });
         LoadCalculationTypes();
         LoadTimerLimits();
 

@@ -8,6 +8,7 @@
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "windows/Pictures.h"
+#include "windows/Printouts.h"
 #include "ui_frmTransistor.h"
 
 namespace kv {
@@ -23,7 +24,7 @@ frmTransistor::frmTransistor(QWidget *parent) : FormWindow(parent), ui(std::make
     Guarded(QStringLiteral("frmTransistor:Form_Load"), [this] {
         ui->setupUi(this);
         beginCalculatorLoad(QStringLiteral("Calculate Common Emitter Amplifier Values"));
-        setUpCalculatorToolbar();
+        setUpCalculatorToolbar([this] { ShowPrintout(AmplifierPrintout(*this)); });
         for (QLineEdit *entry : {ui->txtVcc, ui->txtImpedanceIn, ui->txtImpedanceOut, ui->txtBeta, ui->txtHzLow, ui->txtGain})
             SetNumberEntry(entry);
         LineUpGrids({ui->entriesLayout, ui->resultsLayout});

@@ -9,6 +9,7 @@
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "windows/Pictures.h"
+#include "windows/Printouts.h"
 #include "ui_frmZener.h"
 
 #include <QAction>
@@ -26,7 +27,7 @@ frmZener::frmZener(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     Guarded(QStringLiteral("frmZener:Form_Load"), [this] {
         ui->setupUi(this);
         beginCalculatorLoad(QStringLiteral("Calculate Zener Diode Regulator Values"));
-        setUpCalculatorToolbar();
+        setUpCalculatorToolbar([this] { ShowPrintout(ZenerPrintout(*this)); });
         LoadTolerances();
         SetFormDefaults();
 

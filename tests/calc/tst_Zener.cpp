@@ -244,8 +244,16 @@ private slots:
             QVERIFY2(text(field).isEmpty(), field);
         QCOMPARE(text("txtIzm"), QStringLiteral("109.9"));
 
+        // Print shows the printout in a preview of its own.
+        const qsizetype messages = folder.dialogs().shown.size();
         w->findChild<QAction *>(QStringLiteral("mnuPrint"))->trigger();
-        QCOMPARE(folder.dialogs().shown.last().text, QStringLiteral("This menu selection is not currently available"));
+        QWidget *preview = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("ReportPreview") && top->isVisible())
+                preview = top;
+        QVERIFY(preview);
+        preview->close();
+        QCOMPARE(folder.dialogs().shown.size(), messages);
         w->findChild<QAction *>(QStringLiteral("Toolbar1_return"))->trigger();
         QTRY_VERIFY(menu->isVisible());
         QTRY_COMPARE(FormWindow::loadedWindows().size(), 1);
