@@ -5,6 +5,7 @@
 #include "core/NumberFormat.h"
 #include "core/ProgramValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -77,11 +78,13 @@ QVariant GetStandardResistor(double value, bool asText)
     return asText ? QVariant(ResistorText(chosen)) : QVariant(chosen);
 }
 
-// A "#.######" number for SQL: a leading "0" where the pattern leaves none, so
-// that 0 and 0.5 stay numbers (".", ".5").
+// A "#.##########" number for SQL: a leading "0" where the pattern leaves
+// none, so that 0 and 0.5 stay numbers (".", ".5"). Ten places, so that the
+// 20 percent bounds of a few picofarads (0.00000096 to 0.00000144 for 1.2 pF)
+// stay apart instead of both rounding to one picofarad.
 QString sqlCapacitance(double value)
 {
-    QString text = SqlNumber(value, QStringLiteral("#.######"));
+    QString text = SqlNumber(value, QStringLiteral("#.##########"));
     if (text.startsWith(QLatin1Char('.')))
         text.prepend(QLatin1Char('0'));
     else if (text.startsWith(QLatin1String("-.")))
@@ -91,10 +94,13 @@ QString sqlCapacitance(double value)
 
 QString CapacitorText(double v)
 {
-    // Picofarads keep one optional decimal: the catalogue's 1.2 pF and 1.5 pF
-    // must not both read as whole picofarads.
-    if (v < 0.001)
-        return FormatNumber(v * 1000000, QStringLiteral("#,##0.#")) + QStringLiteral(" pF");
+    // Picofarads that are not whole keep one decimal: the catalogue's 1.2 pF
+    // and 1.5 pF must not read as 1 pF and 2 pF.
+    if (v < 0.001) {
+        const double pf = v * 1000000;
+        const bool whole = std::fabs(pf - std::round(pf)) < 1e-5 * std::max(1.0, pf);
+        return FormatNumber(pf, whole ? QStringLiteral("#,##0") : QStringLiteral("#,##0.0")) + QStringLiteral(" pF");
+    }
     if (v < 10)
         return FormatNumber(v, QStringLiteral("#,##0.0####")) + QStringLiteral(" MFD");
     return FormatNumber(v, QStringLiteral("#,##0")) + QStringLiteral(" MFD");

@@ -63,8 +63,8 @@ private slots:
         QTest::addColumn<double>("standard");
         QTest::addColumn<QString>("text");
         QTest::newRow("picofarads") << 0.00046 << 0 << 0.00047 << "470 pF";
-        QTest::newRow("picofarads below ten keep their decimal") << 0.0000012 << 2 << 0.0000012 << "1.2 pF";
-        QTest::newRow("whole picofarads below ten") << 0.000001 << 2 << 0.000001 << "1 pF";
+        QTest::newRow("a catalogue value of a few picofarads is itself") << 0.0000012 << 2 << 0.0000012 << "1.2 pF";
+        QTest::newRow("a few picofarads to the nearest") << 0.0000013 << 2 << 0.0000012 << "1.2 pF";
         QTest::newRow("below ten microfarads") << 0.5 << 0 << 0.47 << "0.47 MFD";
         QTest::newRow("ten and above") << 480.0 << 1 << 470.0 << "470 MFD";
         QTest::newRow("thousands grouped") << 4600.0 << 1 << 4700.0 << "4,700 MFD";
@@ -93,6 +93,25 @@ private slots:
         QCOMPARE(GetStandardWattage(0.3, true).toString(), QStringLiteral("1/2 Watt"));
         QCOMPARE(GetStandardWattage(0.25, true).toString(), QStringLiteral("1/4 Watt"));
         QVERIFY(GetStandardWattage(100, false).isNull());
+    }
+
+    void capacitorTexts_data()
+    {
+        QTest::addColumn<double>("microfarads");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole picofarads") << 0.00047 << "470 pF";
+        QTest::newRow("one picofarad") << 0.000001 << "1 pF";
+        QTest::newRow("1.2 pF is not 1 pF") << 0.0000012 << "1.2 pF";
+        QTest::newRow("1.5 pF is not 2 pF") << 0.0000015 << "1.5 pF";
+        QTest::newRow("zero") << 0.0 << "0 pF";
+        QTest::newRow("microfarads") << 0.0015 << "0.0015 MFD";
+    }
+
+    void capacitorTexts()
+    {
+        QFETCH(double, microfarads);
+        QFETCH(QString, text);
+        QCOMPARE(CapacitorText(microfarads), text);
     }
 
     void unitTexts_data()
