@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace kv {
 
@@ -27,8 +28,13 @@ bool WidgetReportPresenter::show(std::shared_ptr<Report> report, bool modal)
         printer->setDocName(report->Tag);
         ErrorBoundary(IgnoreError, [&] { DrawReport(*report, *printer); });
     });
-    if (report->WindowState == 2)
+    if (report->WindowState == 2) {
+        // The whole screen first, so that the preview fills it also where no
+        // window manager acts on the maximized state.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            preview->setGeometry(screen->availableGeometry());
         preview->setWindowState(Qt::WindowMaximized);
+    }
     if (modal) {
         preview->exec();
     } else {
