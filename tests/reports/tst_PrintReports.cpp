@@ -9,6 +9,7 @@
 #include "reports/Report.h"
 #include "platform/Clock.h"
 #include "platform/Termination.h"
+#include "support/ReportSupport.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -24,19 +25,11 @@
 #include <QTimer>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 
 const QDate PrintDay(2026, 3, 7);
-
-QString pdfText(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The first and last Value of a catalogue seed file, in ascending order.
 std::pair<double, double> seedRange(const QString &table)
@@ -51,22 +44,6 @@ std::pair<double, double> seedRange(const QString &table)
         values << lines[i].split(QLatin1Char('\t')).value(valueColumn).toDouble();
     std::sort(values.begin(), values.end());
     return {values.first(), values.last()};
-}
-
-QList<QPrintPreviewDialog *> openPreviews()
-{
-    QList<QPrintPreviewDialog *> previews;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(widget); preview && preview->isVisible())
-            previews << preview;
-    return previews;
-}
-
-void closePreviews()
-{
-    for (QPrintPreviewDialog *preview : openPreviews())
-        preview->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A program folder with its working connection open, the report presenter

@@ -7,6 +7,7 @@
 #include "reports/Report.h"
 #include "reports/ReportOutput.h"
 #include "reports/StandardReport.h"
+#include "support/ReportSupport.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 
@@ -41,15 +43,6 @@ std::unique_ptr<Report> itemsReport(test::ProgramFolder &folder)
     report->dataControl().Source = QStringLiteral("SELECT * FROM Items ORDER BY ID");
     report->onPageFooterFormat = ShowPageNumber;
     return report;
-}
-
-QString pdfText(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 const PlacedControl *placedRow(const Report &report, const QString &name, int row, int *page)

@@ -6,6 +6,7 @@
 #include "forms/FormWindow.h"
 #include "platform/Clock.h"
 #include "reports/Report.h"
+#include "support/ReportSupport.h"
 #include "support/TestSupport.h"
 #include "windows/Printouts.h"
 
@@ -30,31 +31,6 @@ using namespace kv::test;
 namespace {
 
 const QDate PrintDay(2026, 3, 7);
-
-QString pdfText(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QList<QPrintPreviewDialog *> openPreviews()
-{
-    QList<QPrintPreviewDialog *> previews;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(widget); preview && preview->isVisible())
-            previews << preview;
-    return previews;
-}
-
-void closePreviews()
-{
-    for (QPrintPreviewDialog *preview : openPreviews())
-        preview->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // The pages a preview shows, written to a PDF file through its own printer.
 QString previewPdf(QPrintPreviewDialog *preview, const QString &file)
