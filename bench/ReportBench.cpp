@@ -10,6 +10,7 @@
 // else offscreen (said so). It never fails a build.
 //
 //     bench_report [runs]      (default 11 runs of each, after one warm-up run)
+#include "BenchSupport.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
@@ -30,22 +31,9 @@
 #include <algorithm>
 #include <vector>
 
+using namespace kv::bench;
+
 namespace {
-
-struct Figures
-{
-    double median = 0, minimum = 0, maximum = 0;
-};
-
-Figures figures(std::vector<double> values)
-{
-    if (values.empty())
-        return {};
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.front(), values.back()};
-}
 
 void report(QTextStream &out, const QString &name, const std::vector<double> &values, int runs)
 {
@@ -55,27 +43,6 @@ void report(QTextStream &out, const QString &name, const std::vector<double> &va
                .arg(f.median, 0, 'f', 1)
                .arg(f.minimum, 0, 'f', 1)
                .arg(f.maximum, 0, 'f', 1);
-}
-
-// A private X server: its display name, or empty text when none started.
-QString startXvfb(QProcess &server)
-{
-    for (int n = 121; n < 150; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                              QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
-        if (!server.waitForStarted(5000))
-            return {};
-        for (int i = 0; i < 100 && server.state() == QProcess::Running; ++i) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                return QStringLiteral(":%1").arg(n);
-            QThread::msleep(50);
-        }
-        server.kill();
-        server.waitForFinished();
-    }
-    return {};
 }
 
 // One start-up of the bare window until it painted; negative when it failed.
@@ -144,7 +111,7 @@ int main(int argc, char *argv[])
         platform = asSet + QStringLiteral(" (KV_BENCH_PLATFORM)");
     } else if (!env.value(QStringLiteral("DISPLAY")).isEmpty()) {
         platform = QStringLiteral("X display %1").arg(env.value(QStringLiteral("DISPLAY")));
-    } else if (const QString display = startXvfb(xvfb); !display.isEmpty()) {
+    } else if (const QString display = startXvfb(xvfb, 121); !display.isEmpty()) {
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         platform = QStringLiteral("X display %1 (a private Xvfb)").arg(display);

@@ -10,6 +10,8 @@
 // median, minimum and maximum over the counted runs. It never fails a build.
 //
 //     bench_startup [runs]      (default 11 runs of each, after one warm-up run)
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -36,6 +38,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace kv::bench;
 
 namespace {
 
@@ -164,21 +168,6 @@ Run runOnce(const QString &program, const QStringList &arguments, const QStringL
     return run;
 }
 
-struct Figures
-{
-    double median = 0, minimum = 0, maximum = 0;
-};
-
-Figures figures(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    if (values.empty())
-        return {};
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.front(), values.back()};
-}
-
 // Copies a file or a folder tree; false when something could not be copied.
 bool copyInto(const QString &from, const QString &to)
 {
@@ -193,27 +182,6 @@ bool copyInto(const QString &from, const QString &to)
         return ok;
     }
     return QFile::copy(from, to);
-}
-
-// A private X server: returns its display name, or empty text when none started.
-QString startXvfb(QProcess &server)
-{
-    for (int n = 91; n < 120; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                              QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
-        if (!server.waitForStarted(5000))
-            return {};
-        for (int i = 0; i < 100 && server.state() == QProcess::Running; ++i) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                return QStringLiteral(":%1").arg(n);
-            QThread::msleep(50);
-        }
-        server.kill();
-        server.waitForFinished();
-    }
-    return {};
 }
 
 void report(QTextStream &out, const QString &name, const std::vector<Run> &runs)
@@ -287,7 +255,7 @@ int main(int argc, char *argv[])
         platform = QStringLiteral("QT_QPA_PLATFORM=%1 (as set)").arg(env.value(QStringLiteral("QT_QPA_PLATFORM")));
     } else if (!env.value(QStringLiteral("DISPLAY")).isEmpty()) {
         platform = QStringLiteral("X display %1").arg(env.value(QStringLiteral("DISPLAY")));
-    } else if (const QString display = startXvfb(xvfb); !display.isEmpty()) {
+    } else if (const QString display = startXvfb(xvfb, 91); !display.isEmpty()) {
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         platform = QStringLiteral("X display %1 (a private Xvfb)").arg(display);
