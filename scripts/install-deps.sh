@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6sql6-odbc libgl-dev
   libsqlcipher-dev unixodbc-dev libssl-dev
   xdg-utils
+  mariadb-server odbc-mariadb
 )
 
 missing=()
