@@ -251,15 +251,35 @@ std::optional<FieldType> columnTypeIn(Backend &engine, const QString &table, con
     return std::nullopt;
 }
 
+// The name of a table as the database spells it; empty when it has none. The
+// names are read again when a table is not found (it may have been created since).
+QString tableSpelledIn(Backend &engine, const QString &table)
+{
+    const QString key = table.toUpper();
+    if (!engine.tableSpelling.contains(key)) {
+        engine.tableSpelling.clear();
+        try {
+            for (const QString &name : engine.tableNames())
+                engine.tableSpelling.insert(name.toUpper(), name);
+        } catch (const AppError &) {
+            return {};
+        }
+    }
+    return engine.tableSpelling.value(key);
+}
+
 // Access SQL in the engine's own SQL. The program runs the same texts again and
 // again, so each database keeps its translations.
 QString engineSql(Backend &engine, const QString &sql)
 {
     if (const auto found = engine.translations.constFind(sql); found != engine.translations.constEnd())
         return *found;
-    const QString translated = translateAccessSql(sql, engine.dialect(), [&engine](const QString &table, const QString &column) {
-        return columnTypeIn(engine, table, column);
-    });
+    const auto columnType = [&engine](const QString &table, const QString &column) { return columnTypeIn(engine, table, column); };
+    // A server tells table names apart by case where Access does not.
+    const auto tableName = [&engine](const QString &table) { return tableSpelledIn(engine, table); };
+    const QString translated = engine.dialect() == SqlDialect::MariaDb
+                                   ? translateAccessSql(sql, engine.dialect(), columnType, tableName)
+                                   : translateAccessSql(sql, engine.dialect(), columnType);
     if (engine.translations.size() >= 1024)
         engine.translations.clear();
     engine.translations.insert(sql, translated);

@@ -4,6 +4,7 @@
 // seed files write them (fields tab-joined, Null empty, Booleans 1/0).
 #include "core/AccessSql.h"
 #include "core/CatalogueFiles.h"
+#include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "support/TestSupport.h"
 
@@ -59,10 +60,18 @@ class tst_CatalogueQueries : public QObject
 private slots:
     void query_data();
     void query();
+    void queryOnMariaDb_data();
+    void queryOnMariaDb();
     void textJoinAndTopOne();
     void nullTabNumberMatchesEverySlot();
     void lookUpsUseAnIndex_data();
     void lookUpsUseAnIndex();
+    void cleanupTestCase();
+
+private:
+    // The checks of one row of the query table on a connection.
+    void checkQuery(Connection &db, const QString &sql);
+    std::unique_ptr<ServerDatabase> m_server;  // built by the first MariaDB row
 };
 
 // Columns: the SQL text; the expected column names (tab-joined; empty: not
@@ -214,14 +223,38 @@ void tst_CatalogueQueries::query_data()
 void tst_CatalogueQueries::query()
 {
     QFETCH(QString, sql);
+    ProgramFolder folder;
+    auto db = folder.open();
+    // CleanSQL leaves the text of a local database as it is.
+    QCOMPARE(CleanSQL(sql, 2), sql);
+    checkQuery(*db, sql);
+}
+
+void tst_CatalogueQueries::queryOnMariaDb_data() { query_data(); }
+
+// The same texts, with the same rows back, from a catalogue on a MariaDB
+// server: through CleanSQL for MySQL and the translation layer.
+void tst_CatalogueQueries::queryOnMariaDb()
+{
+    KV_REQUIRE_MARIADB();
+    QFETCH(QString, sql);
+    if (!m_server)
+        m_server = std::make_unique<ServerDatabase>();
+    auto db = m_server->open();
+    QCOMPARE(db->dialect(), SqlDialect::MariaDb);
+    checkQuery(*db, CleanSQL(sql, 5));
+}
+
+void tst_CatalogueQueries::cleanupTestCase() { m_server.reset(); }
+
+void tst_CatalogueQueries::checkQuery(Connection &db, const QString &sql)
+{
     QFETCH(QString, columns);
     QFETCH(int, count);
     QFETCH(QStringList, rows);
 
-    ProgramFolder folder;
-    auto db = folder.open();
     QString failure;
-    Recordset rs = openOrFail(*db, sql, failure);
+    Recordset rs = openOrFail(db, sql, failure);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     if (!columns.isEmpty())
