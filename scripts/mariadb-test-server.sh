@@ -83,7 +83,7 @@ ALTER USER '$user'@'localhost' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON kelvane.* TO '$user'@'localhost';
 GRANT ALL PRIVILEGES ON \`kelvane\\_%\`.* TO '$user'@'localhost';
 SQL
-  echo "DRIVER={MariaDB Unicode};SERVER=localhost;SOCKET=$socket;DATABASE=kelvane;UID=$user;PWD=$password;"
+  echo "DRIVER={MariaDB Unicode};SERVER=localhost;SOCKET=$socket;DATABASE=kelvane;UID=$user;PWD=$password"
 }
 
 case "$command" in

@@ -10,6 +10,8 @@
 #include "windows/frmCapCalc.h"
 #include "windows/frmZener.h"
 #include "windows/frmTimer.h"
+#include "windows/dbadmin/frmDatabase.h"
+#include "windows/dbadmin/DatabaseStatus.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -56,6 +58,8 @@ void RegisterWindows()
     MainMenu::registerCalculator(7, [] { return new frmCapCalc; });
     static ProgramStartupServices services;
     app().installed.startup = &services;
+    InstallDatabaseWindow();
+    InstallDatabaseStatusTest();
 }
 
 void TestDuplicateInstance()

@@ -138,6 +138,7 @@ struct ReportState
 class StartupServices;     // core/Startup.h
 class DatabaseChooser;     // core/WorkingConnection.h
 class DatabaseStatusTest;  // core/WorkingConnection.h
+class ApplicationUpdater;  // core/WorkingConnection.h
 class MainWindowControl;   // core/MainWindow.h
 
 // What the layers above core install for core and the form framework to call,
@@ -149,6 +150,7 @@ struct InstalledParts
     DatabaseChooser *databaseChooser = nullptr;
     DatabaseStatusTest *databaseStatusTest = nullptr;
     MainWindowControl *mainWindow = nullptr;
+    ApplicationUpdater *applicationUpdater = nullptr;
 };
 
 struct Globals

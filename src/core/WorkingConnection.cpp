@@ -1,5 +1,6 @@
 #include "core/WorkingConnection.h"
 
+#include "core/CatalogueFiles.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
@@ -86,6 +87,20 @@ void openWorkingConnection()
         mainWindow->showDatabaseLabels();
 }
 
+// A driver's error text as it may be shown: the password of the connection in
+// use, should the driver repeat it, and any password key written out.
+QString withoutPassword(const QString &text)
+{
+    QString shown = MaskSecrets(text);
+    const QString &connect = app().db.CurrentConnect;
+    for (const char *key : {"PWD", "Password", "Jet OLEDB:Database Password"}) {
+        const QString password = connectionValue(connect, QLatin1String(key));
+        if (password.size() >= 3)
+            shown.replace(password, QStringLiteral("********"));
+    }
+    return shown;
+}
+
 }  // namespace
 
 int rtnOpenNetworkDatabase()
@@ -98,7 +113,7 @@ int rtnOpenNetworkDatabase()
             if (db.DatabasePath.isEmpty())
                 askForDatabase();
             if (!canChooseAnotherDatabase()) {
-                ErrorBoundary([](const AppError &error) { endWithoutDatabase(QStringLiteral("The database could not be opened: ") + error.description()); },
+                ErrorBoundary([](const AppError &error) { endWithoutDatabase(QStringLiteral("The database could not be opened: ") + withoutPassword(error.description())); },
                               [] { openWorkingConnection(); });
                 break;
             }
@@ -127,7 +142,8 @@ long rtnOpenConnection()
     ErrorBoundary(
         [&](const AppError &error) {
             ProgramValues &p = app().program;
-            p.MessageText = error.description() + QLatin1Char('\n') + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
+            p.MessageText = withoutPassword(error.description()) + QLatin1Char('\n')
+                            + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
             p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
             if (p.MsgResponse == Msg::AnswerCancel)
                 TerminatedByUser(2);

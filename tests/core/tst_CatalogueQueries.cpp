@@ -100,12 +100,12 @@ void tst_CatalogueQueries::query_data()
         "SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE", "RCNT", 1, {"2"});
 
     // Providers and the settings record.
-    row("supported providers for the default", "SELECT ID FROM DataProviders WHERE IsSupported=True", "ID", 1, {"2"});
+    row("supported providers for the default", "SELECT ID FROM DataProviders WHERE IsSupported=True", "ID", 2, {"2", "5"});
     row("provider by id", "SELECT * FROM DataProviders WHERE ID = 2", "ID\tDescription\tIsSupported\tProviderName", 1,
         {"2\tAccess database file (Jet 4.0)\t1\tMicrosoft.Jet.OLEDB.4.0"});
     row("provider id not in the table", "SELECT * FROM DataProviders WHERE ID = 9", "", 0, {});
     row("provider list by description", "SELECT ID, Description FROM DataProviders WHERE IsSupported ORDER BY Description",
-        "ID\tDescription", 1, {"2\tAccess database file (Jet 4.0)"});
+        "ID\tDescription", 2, {"2\tAccess database file (Jet 4.0)", "5\tMySQL or MariaDB database (ODBC driver)"});
     row("settings record", "SELECT * FROM INIFIle", "", 1,
         {"1\tKelvane\tKelvane Circuit Desk\t1.00.0000\t1\t\t\t\t0\t1\t1\t0\t\t\t\t\t\t30\t\t0\t1\t0\t0\t0\t0\t\t\t\t\t\t\t\t\t\tKCD"});
     row("settings record for the status test", "SELECT * FROM INIFile ", "", 1,
@@ -115,8 +115,8 @@ void tst_CatalogueQueries::query_data()
     row("financial year start month", "SELECT FYStartMonth FROM INIFILE", "FYStartMonth", 1, {"1"});
 
     // Field metadata (the Ohm's law window's help topics and tool tips).
-    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"107"});
-    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"84"});
+    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"116"});
+    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"92"});
     row("field metadata of the ohm's law window",
         "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
         "WHERE FormName = 'frmOhms'",
