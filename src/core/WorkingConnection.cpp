@@ -1,6 +1,7 @@
 #include "core/WorkingConnection.h"
 
 #include "core/CatalogueFiles.h"
+#include "core/ConnectionLost.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
@@ -22,6 +23,21 @@ Connection &WorkingDatabase()
 }
 
 namespace {
+
+QString withoutPassword(const QString &text);
+
+// The server of the working connection went away: the same question as when
+// it does not open. OK tries again; Cancel ends the program.
+void askAfterLostConnection(const AppError &error)
+{
+    ProgramValues &p = app().program;
+    rtnWriteLog(QStringLiteral("Database connection lost: ") + withoutPassword(error.description()));
+    p.MessageText = withoutPassword(error.description()) + QLatin1Char('\n')
+                    + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
+    p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
+    if (p.MsgResponse == Msg::AnswerCancel)
+        TerminatedByUser(2);
+}
 
 // Shows the database window, when there is one.
 void showDatabaseWindow()
@@ -79,6 +95,7 @@ void openWorkingConnection()
     connection->setConnectionString(db.CurrentConnect);
     connection->setConnectionTimeout(30);
     connection->open();
+    SetConnectionLostHandler(connection.get(), askAfterLostConnection);
     db.DbConnection = connection;
     LoadDatabaseInfo();
     app().databaseLabels.kind = QStringLiteral("Server Database Location:");

@@ -136,6 +136,7 @@ private slots:
     void sharedDatabaseRowOfThisProgram();
     void sharedDatabaseWithoutProgramNameColumn();
     void serverStoppedIsNotAvailable();
+    void serverStoppedMidRunAsksToRetry();
     void errorTable_data();
     void errorTable();
 };
@@ -358,6 +359,63 @@ void tst_DatabaseStatus::serverStoppedIsNotAvailable()
                             "that the proper directory is specified for the Back End database."));
     QCOMPARE(folder.dialogs().shown[0].icon(), Msg::Exclamation);
     QVERIFY(!folder.dialogs().shown[0].text.contains(connectionValue(connect, QStringLiteral("PWD"))));
+}
+
+// The server stops while the program works on it: the next query asks to try
+// again or end; OK (the server is back) runs the query again on a new
+// connection, Cancel ends the program. The password is never shown.
+void tst_DatabaseStatus::serverStoppedMidRunAsksToRetry()
+{
+    KV_REQUIRE_MARIADB();
+    QTemporaryDir serverDir;
+    const auto run = [&](const char *command) {
+        QProcess script;
+        script.start(QStringLiteral("bash"), {scriptPath(), QLatin1String(command), serverDir.path()});
+        script.waitForFinished(120000);
+        return QString::fromUtf8(script.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last();
+    };
+    const QString connect = run("start");
+    const auto stop = qScopeGuard([&] { run("stop"); });
+    CreateServerCatalogue(*OpenServerDatabase(connect), QStringLiteral(KV_DATA_DIR));
+    ProgramFolder folder;
+    OpenControlDatabase();
+    app().db.CurrentConnect = connect;
+    QCOMPARE(rtnOpenConnection(), 0L);
+
+    // The user answers OK once the server is back.
+    struct ServerBack : ScriptedDialogs
+    {
+        std::function<void()> restart;
+        int message(const MessageRequest &request) override
+        {
+            if (request.buttons() == Msg::OkCancel && restart)
+                restart();
+            return ScriptedDialogs::message(request);
+        }
+    };
+    auto dialogs = std::make_unique<ServerBack>();
+    ServerBack *answers = dialogs.get();
+    answers->restart = [&] { run("start"); };
+    setDialogs(std::move(dialogs));
+
+    run("stop");
+    const QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM Resistors");
+    QCOMPARE(WorkingDatabase().openRecordset(sql).field(0).toInt(), 193);
+    QCOMPARE(answers->shown.size(), 1);
+    const QString text = answers->shown[0].text;
+    QVERIFY2(text.endsWith(QLatin1String("Respond 'OK' to try again, or 'CANCEL' to exit program")), qPrintable(text));
+    QVERIFY(!text.contains(connectionValue(connect, QStringLiteral("PWD"))));
+    QVERIFY(folder.endings.isEmpty());
+
+    run("stop");
+    answers->restart = {};
+    answers->answers = {Msg::AnswerCancel};
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, WorkingDatabase().openRecordset(sql));
+    // The question, then the notice of an ending chosen by the user.
+    QVERIFY(answers->shown.size() >= 2);
+    QVERIFY(answers->shown[1].text.endsWith(QLatin1String("Respond 'OK' to try again, or 'CANCEL' to exit program")));
+    QCOMPARE(answers->shown[1].buttons(), Msg::OkCancel);
+    QCOMPARE(folder.endings.size(), 1);
 }
 
 // Errors as the engines report them, and what the status test makes of them.

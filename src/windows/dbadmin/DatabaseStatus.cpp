@@ -1,5 +1,6 @@
 #include "windows/dbadmin/DatabaseStatus.h"
 
+#include "core/ConnectionLost.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
@@ -57,6 +58,8 @@ bool readSettingsRow()
                + QStringLiteral("'");
     for (bool filtered = db.DbType != 2;; filtered = false) {
         try {
+            // The status test answers a server that has gone away itself.
+            const ConnectionLostHandlerPause answeredHere(&WorkingDatabase());
             Recordset rs = WorkingDatabase().openRecordset(CleanSQL(sql), CursorType::Dynamic, LockType::Optimistic);
             rs.moveFirst();
             const auto take = [&](const char *column, QString &value) {

@@ -27,8 +27,8 @@ const char *LocalFileNote =
     "The local database is an encrypted catalogue file (.cfg) made with kelvane-db; "
     "Access files (.mdb) cannot be opened.";
 const char *ServerNote =
-    "Server Name: the server's host name, or the path of its socket file (for example "
-    "/run/mysqld/mysqld.sock) for a server on this computer.";
+    "Server Name: the server's host name. For a server on this computer the path of its socket file "
+    "may be given instead.";
 
 bool isLocalProvider(int provider) { return provider == 1 || provider == 2; }
 
