@@ -33,7 +33,8 @@ find_program() {
 
 running() { [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
 
-client() { "$(find_program mariadb mysql)" --no-defaults --protocol=socket --socket="$socket" -uroot "$@"; }
+# The install gives the user running it an account that logs in by its socket.
+client() { "$(find_program mariadb mysql)" --no-defaults --protocol=socket --socket="$socket" -u"$(id -un)" "$@"; }
 
 stop() {
   running || { rm -f "$pidfile"; return 0; }
