@@ -78,6 +78,7 @@ private slots:
     void failedConnectionThenCancelReopensThePrevious();
     void previousDatabaseGoneTooStays();
     void connectsToMariaDb();
+    void twoFoldersShareOneServerDatabase();
     void wrongLoginNeverShowsThePassword_data();
     void wrongLoginNeverShowsThePassword();
 };
@@ -362,6 +363,47 @@ void tst_frmDatabase::connectsToMariaDb()
     Recordset rs = WorkingDatabase().openRecordset(
         CleanSQL(QStringLiteral("SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE")));
     QCOMPARE(rs.field(0).toInt(), 2);
+}
+
+// Two program folders point at the same shared database, one after the
+// other: each keeps its own settings row with the connection, and the shared
+// database's rows stay as they were.
+void tst_frmDatabase::twoFoldersShareOneServerDatabase()
+{
+    KV_REQUIRE_MARIADB();
+    ServerDatabase server;
+    const QString connect = server.connectString();
+    const auto pointAtServer = [&](ProgramFolder &folder) {
+        QCOMPARE(OpenControlDatabase(), 0);
+        QPointer<frmDatabase> window = new frmDatabase;
+        window->show();
+        choose(window, 5);
+        field(window, "txtDataSource")->setText(server.name());
+        field(window, "txtServer")->setText(connectionValue(connect, QStringLiteral("SOCKET")));
+        field(window, "txtLoginID")->setText(connectionValue(connect, QStringLiteral("UID")));
+        field(window, "txtPassword")->setText(connectionValue(connect, QStringLiteral("PWD")));
+        window->makeConnection();
+        QVERIFY(unloaded(window));
+        QVERIFY(folder.dialogs().shown.isEmpty());
+    };
+    auto first = std::make_unique<ProgramFolder>();
+    pointAtServer(*first);
+    const QString firstStored = storedConnection(*first);
+    ProgramFolder second;
+    pointAtServer(second);
+    QCOMPARE(app().db.DbType, 5);
+    for (const ProgramFolder *folder : {first.get(), &second}) {
+        const QString stored = storedConnection(*folder);
+        QCOMPARE(connectionValue(stored, QStringLiteral("DATABASE")), server.name());
+        Recordset row = folder->open()->openRecordset(QStringLiteral("INIFile"));
+        QCOMPARE(row.field(QStringLiteral("ProviderIndex")).toInt(), 5);
+        QCOMPARE(row.field(QStringLiteral("ProgramName")).toString(), QStringLiteral("Kelvane"));
+    }
+    QCOMPARE(storedConnection(*first), firstStored);
+    Recordset shared = server.open()->openRecordset(QStringLiteral("SELECT ID, ProgramName, Version, dbConnect FROM INIFile"));
+    QCOMPARE(shared.recordCount(), 1L);
+    QCOMPARE(shared.field(QStringLiteral("Version")).toString(), QStringLiteral("1.00.0000"));
+    QVERIFY(shared.field(QStringLiteral("dbConnect")).isNull());
 }
 
 void tst_frmDatabase::wrongLoginNeverShowsThePassword_data()
