@@ -9,6 +9,7 @@ packages=(
   libsqlcipher-dev unixodbc-dev libssl-dev
   xdg-utils
   poppler-utils
+  mariadb-server odbc-mariadb
 )
 
 missing=()

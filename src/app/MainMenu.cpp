@@ -5,6 +5,8 @@
 #include "BuildSettings.h"
 #include "windows/StandardWindows.h"
 #include "windows/frmReports.h"
+#include "windows/dbadmin/frmDatabase.h"
+#include "core/Settings.h"
 #include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
@@ -99,6 +101,15 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [this] { ShowReportMenu(objectName(), this); });
     handle(ui->mnuReports, &QAction::triggered, "mnuReports_Click", [this] { ShowReportMenu(objectName(), this); });
     handle(ui->mnuResistors, &QAction::triggered, "mnuResistors_Click", [] { OpenStandardResistorsForEntry(); });
+    // The database window, to point the program at another database.
+    auto *mnuConfigureDatabase = new QAction(QStringLiteral("Configure &Database..."), this);
+    mnuConfigureDatabase->setObjectName(QStringLiteral("mnuConfigureDatabase"));
+    ui->mnuTools->addAction(mnuConfigureDatabase);
+    handle(mnuConfigureDatabase, &QAction::triggered, "mnuConfigureDatabase_Click", [this] {
+        ShowDatabaseWindow(this);
+        SaveINIValues();
+        showDatabaseLabels();
+    });
     handle(ui->mnuReleaseContents, &QAction::triggered, "mnuReleaseContents_Click", [this] { openDocument(QStringLiteral("RELEASE.PDF")); });
     handle(ui->mnuDocument, &QAction::triggered, "mnuDocument_Click",
            [this] { openDocument(app().program.ProgramName + QStringLiteral(".PDF")); });

@@ -10,6 +10,8 @@
 #include "windows/frmCapCalc.h"
 #include "windows/frmZener.h"
 #include "windows/frmTimer.h"
+#include "windows/dbadmin/frmDatabase.h"
+#include "windows/dbadmin/DatabaseStatus.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -58,6 +60,8 @@ void RegisterWindows()
     static ProgramStartupServices services;
     app().installed.startup = &services;
     InstallReportPresenter();
+    InstallDatabaseWindow();
+    InstallDatabaseStatusTest();
 }
 
 void TestDuplicateInstance()

@@ -158,26 +158,70 @@ qsizetype operandEnd(const QVector<Token> &t, qsizetype i)
 
 bool isPunct(const Token &t, const char *text) { return t.kind == Tok::Punct && t.text == QLatin1String(text); }
 
-// The tables a statement reads: the names after FROM and JOIN, and after each
-// "," of a FROM list.
-QStringList tablesOf(const QVector<Token> &t)
+// The tokens that name the tables of a statement: the names after FROM, JOIN,
+// INTO and UPDATE, and after each "," of a FROM list.
+QVector<qsizetype> tableTokens(const QVector<Token> &t)
 {
-    QStringList tables;
+    QVector<qsizetype> tables;
     bool inFromList = false;
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (t[i].kind == Tok::Space)
             continue;
         const QString upper = t[i].kind == Tok::Word ? t[i].text.toUpper() : QString();
-        if (upper == QLatin1String("FROM") || upper == QLatin1String("JOIN") || (inFromList && isPunct(t[i], ","))) {
+        if (upper == QLatin1String("FROM") || upper == QLatin1String("JOIN") || upper == QLatin1String("INTO")
+            || upper == QLatin1String("UPDATE") || (inFromList && isPunct(t[i], ","))) {
             const qsizetype name = nextSolid(t, i);
             if (name >= 0 && (t[name].kind == Tok::Word || t[name].kind == Tok::Quoted))
-                tables << t[name].text;
-            inFromList = upper != QLatin1String("JOIN");
+                tables << name;
+            inFromList = upper == QLatin1String("FROM") || (inFromList && isPunct(t[i], ","));
         } else if (t[i].kind == Tok::Word && isKeyword(t[i].text)) {
             inFromList = false;
         }
     }
     return tables;
+}
+
+// The tables a statement reads.
+QStringList tablesOf(const QVector<Token> &t)
+{
+    QStringList tables;
+    for (qsizetype i : tableTokens(t))
+        tables << t[i].text;
+    return tables;
+}
+
+// "column = -1" on a Boolean column: Access stores True as -1, the engines
+// below store 1, so the comparison becomes "column <> 0".
+void compareAccessTrue(QVector<Token> &t, const ColumnTypeLookup &columnType)
+{
+    if (!columnType)
+        return;
+    const QStringList tables = tablesOf(t);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Tok::Word && t[i].kind != Tok::Quoted)
+            continue;
+        const qsizetype eq = nextSolid(t, i);
+        if (eq < 0 || !isPunct(t[eq], "="))
+            continue;
+        const qsizetype minus = nextSolid(t, eq);
+        if (minus < 0 || !isPunct(t[minus], "-") || minus + 1 >= t.size() || t[minus + 1].kind != Tok::Number
+            || t[minus + 1].text != QLatin1String("1"))
+            continue;
+        bool boolean = false;
+        for (const QString &table : tables) {
+            const std::optional<FieldType> type = columnType(table, t[i].text);
+            if (type) {
+                boolean = *type == FieldType::Boolean;
+                break;
+            }
+        }
+        if (!boolean)
+            continue;
+        t[eq].text = QStringLiteral("<>");
+        t[minus].kind = Tok::Space;
+        t[minus].text.clear();
+        t[minus + 1].text = QStringLiteral("0");
+    }
 }
 
 // "+" joins text when one of the operands it chains is text: a text literal, or
@@ -334,11 +378,18 @@ QString translateTokens(QVector<Token> &t, qsizetype size, SqlDialect dialect)
 
 }  // namespace
 
-QString translateAccessSql(const QString &sql, SqlDialect dialect, const ColumnTypeLookup &columnType)
+QString translateAccessSql(const QString &sql, SqlDialect dialect, const ColumnTypeLookup &columnType,
+                           const TableNameLookup &tableName)
 {
     QVector<Token> t = tokenize(sql);
-    if (dialect != SqlDialect::Odbc)
+    if (dialect != SqlDialect::Odbc) {
         markTextJoins(t, columnType);
+        compareAccessTrue(t, columnType);
+    }
+    if (tableName)
+        for (qsizetype i : tableTokens(t))
+            if (const QString spelled = tableName(t[i].text); !spelled.isEmpty())
+                t[i].text = spelled;
     return translateTokens(t, sql.size(), dialect);
 }
 

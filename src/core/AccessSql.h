@@ -17,8 +17,15 @@ namespace kv {
 // column (or is unknown).
 using ColumnTypeLookup = std::function<std::optional<FieldType>(const QString &table, const QString &column)>;
 
+// The name of a table as the database spells it; empty when it has no such table.
+using TableNameLookup = std::function<QString(const QString &table)>;
+
 // `sql` for the engine of `dialect`. With `columnType` a "+" between text
-// columns joins them as it does between text literals.
-QString translateAccessSql(const QString &sql, SqlDialect dialect, const ColumnTypeLookup &columnType = {});
+// columns joins them as it does between text literals, and a Boolean column
+// compared with -1 (the Access value of True) is compared as true. With
+// `tableName` the table names take the database's spelling (a server may tell
+// INIFILE from INIFile where Access does not).
+QString translateAccessSql(const QString &sql, SqlDialect dialect, const ColumnTypeLookup &columnType = {},
+                           const TableNameLookup &tableName = {});
 
 }  // namespace kv

@@ -317,6 +317,8 @@ QMap<QString, QString> tableFiles(const QDir &folder, const QStringList &tables)
 
 }  // namespace
 
+void WritePrivateFile(const QString &path, const QString &text) { writePrivateFile(path, text); }
+
 QString SeedText(const QVariant &value, FieldType type)
 {
     if (value.isNull())

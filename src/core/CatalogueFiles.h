@@ -44,6 +44,10 @@ void WriteRecordset(Recordset &rs, QTextStream &out, bool maskSecrets = true);
 // Password=) replaced by "********".
 QString MaskSecrets(const QString &text);
 
+// Writes a file readable and writable by its owner only, from its creation on;
+// it replaces the file in one step.
+void WritePrivateFile(const QString &path, const QString &text);
+
 // One field as the seed files write it.
 QString SeedText(const QVariant &value, FieldType type);
 

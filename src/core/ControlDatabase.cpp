@@ -194,11 +194,14 @@ QString BuildConnectionString(int provider, const QString &database, const QStri
         return QStringLiteral("Provider=MSDAORA.1;") + QStringLiteral("Password=") + q(password) + QStringLiteral(";")
                + QStringLiteral("User ID=") + q(userId) + QStringLiteral(";") + QStringLiteral("Data Source=") + q(server)
                + QStringLiteral(";") + QStringLiteral("Persist Security Info=True");
-    case 5:
-        return QStringLiteral("DRIVER=") + q(GetProviderName(5)) + QStringLiteral(";") + QStringLiteral("SERVER=") + q(server)
+    case 5: {
+        // A server on this computer may be named by the path of its socket file.
+        const QString host = server.startsWith(QLatin1Char('/')) ? QStringLiteral("localhost;SOCKET=") + q(server) : q(server);
+        return QStringLiteral("DRIVER=") + q(GetProviderName(5)) + QStringLiteral(";") + QStringLiteral("SERVER=") + host
                + QStringLiteral(";") + QStringLiteral("DATABASE=") + q(database) + QStringLiteral(";") + QStringLiteral("UID=")
                + q(userId) + QStringLiteral(";") + QStringLiteral("PWD=") + q(password) + QStringLiteral(";")
                + QStringLiteral("OPTION=") + QStringLiteral("165932");
+    }
     default:
         return {};
     }
@@ -241,13 +244,16 @@ void GetDefaultDatabase()
         DatabaseState &db = app().db;
         Recordset rs = OpenControlDatabaseHandle().openRecordset(QStringLiteral("SELECT ID ") + QStringLiteral("FROM DataProviders ")
                                                          + QStringLiteral("WHERE IsSupported=True"));
-        rs.moveLast();
-        if (rs.recordCount() != 1)
-            return;
-        const int id = rs.field(QStringLiteral("ID")).toInt();
+        // A server database needs its server, login and password from the user:
+        // only a file provider can be the default, so only those rows count.
+        QList<int> fileProviders;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            if (const int supported = rs.field(QStringLiteral("ID")).toInt(); supported == 1 || supported == 2)
+                fileProviders << supported;
         rs.close();
-        if (id != 1 && id != 2)
+        if (fileProviders.size() != 1)
             return;
+        const int id = fileProviders.first();
         QString path = p.ProgramFolder + p.ConfigFileName;
         if (!FileExists(path))
             return;

@@ -1,8 +1,11 @@
 #include "core/DataAccess.h"
 
 #include "core/AccessSql.h"
+#include "core/ConnectionLost.h"
 #include "core/DataBackend.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 namespace kv {
@@ -251,25 +254,113 @@ std::optional<FieldType> columnTypeIn(Backend &engine, const QString &table, con
     return std::nullopt;
 }
 
+// The name of a table as the database spells it; empty when it has none. The
+// names are read again when a table is not found (it may have been created since).
+QString tableSpelledIn(Backend &engine, const QString &table)
+{
+    const QString key = table.toUpper();
+    if (!engine.tableSpelling.contains(key)) {
+        engine.tableSpelling.clear();
+        try {
+            for (const QString &name : engine.tableNames())
+                engine.tableSpelling.insert(name.toUpper(), name);
+        } catch (const AppError &) {
+            return {};
+        }
+    }
+    return engine.tableSpelling.value(key);
+}
+
 // Access SQL in the engine's own SQL. The program runs the same texts again and
 // again, so each database keeps its translations.
 QString engineSql(Backend &engine, const QString &sql)
 {
     if (const auto found = engine.translations.constFind(sql); found != engine.translations.constEnd())
         return *found;
-    const QString translated = translateAccessSql(sql, engine.dialect(), [&engine](const QString &table, const QString &column) {
-        return columnTypeIn(engine, table, column);
-    });
+    const auto columnType = [&engine](const QString &table, const QString &column) { return columnTypeIn(engine, table, column); };
+    // A server tells table names apart by case where Access does not.
+    const auto tableName = [&engine](const QString &table) { return tableSpelledIn(engine, table); };
+    const QString translated = engine.dialect() == SqlDialect::MariaDb
+                                   ? translateAccessSql(sql, engine.dialect(), columnType, tableName)
+                                   : translateAccessSql(sql, engine.dialect(), columnType);
     if (engine.translations.size() >= 1024)
         engine.translations.clear();
     engine.translations.insert(sql, translated);
     return translated;
 }
 
+QMutex lostHandlersLock;
+QHash<const Connection *, std::function<void(const AppError &)>> lostHandlers;
+
+std::function<void(const AppError &)> lostHandlerOf(const Connection *connection)
+{
+    const QMutexLocker locker(&lostHandlersLock);
+    return lostHandlers.value(connection);
+}
+
 }  // namespace
 
+bool IsConnectionLost(const AppError &error)
+{
+    static const char *signs[] = {"Lost connection", "server has gone away", "Broken pipe", "Can't connect",
+                                  "Communication link failure", "Connection refused"};
+    for (const char *sign : signs)
+        if (error.description().contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void SetConnectionLostHandler(const Connection *connection, std::function<void(const AppError &)> handler)
+{
+    const QMutexLocker locker(&lostHandlersLock);
+    if (handler)
+        lostHandlers.insert(connection, std::move(handler));
+    else
+        lostHandlers.remove(connection);
+}
+
+ConnectionLostHandlerPause::ConnectionLostHandlerPause(const Connection *connection)
+    : m_connection(connection), m_saved(lostHandlerOf(connection))
+{
+    SetConnectionLostHandler(connection, {});
+}
+
+ConnectionLostHandlerPause::~ConnectionLostHandlerPause()
+{
+    if (m_saved)
+        SetConnectionLostHandler(m_connection, m_saved);
+}
+
+// Runs a statement; when the server has gone away and the connection has a
+// handler, the handler is asked, the connection opened again and the
+// statement run again. A failed re-opening is asked about in the same way.
+template <typename Statement>
+auto withReconnect(Connection &connection, Statement statement) -> decltype(statement())
+{
+    for (;;) {
+        try {
+            return statement();
+        } catch (const AppError &error) {
+            const auto handler = lostHandlerOf(&connection);
+            if (!handler || !connection.isOpen() || connection.dialect() == SqlDialect::Local || !IsConnectionLost(error))
+                throw;
+            AppError last = error;
+            for (;;) {
+                handler(last);  // returns only when the user wants to try again
+                try {
+                    connection.close();
+                    connection.open();
+                    break;
+                } catch (const AppError &again) {
+                    last = again;
+                }
+            }
+        }
+    }
+}
+
 Connection::Connection() = default;
-Connection::~Connection() = default;
+Connection::~Connection() { SetConnectionLostHandler(this, {}); }
 
 void Connection::setConnectionString(const QString &connect) { m_connect = connect; }
 
@@ -305,31 +396,38 @@ SqlDialect Connection::dialect() const { return backend().dialect(); }
 
 Recordset Connection::openRecordset(const QString &sqlOrTable, CursorType, LockType lock)
 {
-    Backend &engine = backend();
-    QString sql = isBareTableName(sqlOrTable) ? QStringLiteral("SELECT * FROM [%1]").arg(sqlOrTable.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']')))
-                                              : sqlOrTable;
-    const QString table = lock == LockType::ReadOnly ? QString() : updatableTable(sqlOrTable);
-    Recordset rs;
-    rs.d = std::make_shared<Recordset::Data>();
-    rs.d->result = engine.query(engineSql(engine, sql), {}, table);
-    rs.d->backend = m_backend;
-    return rs;
+    return withReconnect(*this, [&] {
+        Backend &engine = backend();
+        QString sql = isBareTableName(sqlOrTable)
+                          ? QStringLiteral("SELECT * FROM [%1]").arg(sqlOrTable.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']')))
+                          : sqlOrTable;
+        const QString table = lock == LockType::ReadOnly ? QString() : updatableTable(sqlOrTable);
+        Recordset rs;
+        rs.d = std::make_shared<Recordset::Data>();
+        rs.d->result = engine.query(engineSql(engine, sql), {}, table);
+        rs.d->backend = m_backend;
+        return rs;
+    });
 }
 
 Recordset Connection::query(const QString &sql, const QVariantList &parameters)
 {
-    Backend &engine = backend();
-    Recordset rs;
-    rs.d = std::make_shared<Recordset::Data>();
-    rs.d->result = engine.query(engineSql(engine, sql), parameters, {});
-    rs.d->backend = m_backend;
-    return rs;
+    return withReconnect(*this, [&] {
+        Backend &engine = backend();
+        Recordset rs;
+        rs.d = std::make_shared<Recordset::Data>();
+        rs.d->result = engine.query(engineSql(engine, sql), parameters, {});
+        rs.d->backend = m_backend;
+        return rs;
+    });
 }
 
 long Connection::execute(const QString &sql, const QVariantList &parameters)
 {
-    Backend &engine = backend();
-    return engine.execute(engineSql(engine, sql), parameters);
+    return withReconnect(*this, [&] {
+        Backend &engine = backend();
+        return engine.execute(engineSql(engine, sql), parameters);
+    });
 }
 
 Recordset Connection::queryNative(const QString &sql, const QVariantList &parameters)

@@ -28,6 +28,8 @@ public:
     // tables the translations asked about (nothing for a table it does not have).
     QHash<QString, QString> translations;
     QHash<QString, std::optional<QVector<Column>>> knownColumns;
+    // The table names of the database by their upper-case form.
+    QHash<QString, QString> tableSpelling;
 };
 
 // The local engine: a password-protected database file. Opening the same file

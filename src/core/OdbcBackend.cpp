@@ -53,6 +53,14 @@ AppError odbcError(const QSqlError &error, const QString &sql = {})
     return AppError(-2147217900, sql.isEmpty() ? text : QStringLiteral("%1 in query: %2").arg(text, sql));
 }
 
+// A text as a MariaDB string literal. (A bound parameter does not match the
+// names in information_schema through the driver.)
+QString textLiteral(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("''"))
+           + QLatin1Char('\'');
+}
+
 class OdbcBackend : public Backend
 {
 public:
@@ -61,7 +69,11 @@ public:
         static QAtomicInt counter;
         m_name = QStringLiteral("kelvane-odbc-%1").arg(counter.fetchAndAddRelaxed(1));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-        db.setDatabaseName(connect);
+        // The MariaDB driver refuses a connection string that ends with ";".
+        QString trimmed = connect.trimmed();
+        while (trimmed.endsWith(QLatin1Char(';')))
+            trimmed.chop(1);
+        db.setDatabaseName(trimmed);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeoutSeconds));
         if (!db.open()) {
             const QSqlError error = db.lastError();
@@ -123,10 +135,49 @@ public:
         throw AppError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
     }
 
-    QStringList tableNames() override { return QSqlDatabase::database(m_name, false).tables(); }
+    QStringList tableNames() override
+    {
+        if (!m_mariaDb)
+            return QSqlDatabase::database(m_name, false).tables();
+        // The server's own description: the driver's catalogue calls change the
+        // case of names on some servers.
+        QStringList names;
+        const ResultData rows = query(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                                     "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"),
+                                      {}, {});
+        for (const auto &row : rows.rows)
+            names << row[0].toString();
+        return names;
+    }
 
     QVector<Column> tableColumns(const QString &table) override
     {
+        if (m_mariaDb) {
+            // The seed's type of a column is kept as its comment (ServerCatalogue).
+            const ResultData rows = query(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, COLUMN_COMMENT "
+                                                         "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                                         "AND LOWER(TABLE_NAME) = LOWER(%1) ORDER BY ORDINAL_POSITION")
+                                              .arg(textLiteral(table)),
+                                          {}, {});
+            if (rows.rows.empty())
+                throw tableNotFound(table);
+            static const QStringList seedTypes = {QStringLiteral("TEXT"), QStringLiteral("INTEGER"), QStringLiteral("LONG"),
+                                                  QStringLiteral("BOOLEAN"), QStringLiteral("SINGLE"), QStringLiteral("DOUBLE"),
+                                                  QStringLiteral("DATE")};
+            QVector<Column> columns;
+            for (const auto &row : rows.rows) {
+                const QString comment = row[3].toString().toUpper();
+                FieldType type;
+                if (seedTypes.contains(comment))
+                    type = fieldTypeFromDeclared(comment);
+                else if (row[2].toString().compare(QLatin1String("tinyint(1)"), Qt::CaseInsensitive) == 0)
+                    type = FieldType::Boolean;
+                else
+                    type = fieldTypeFromDeclared(row[1].toString());
+                columns.push_back({row[0].toString(), type});
+            }
+            return columns;
+        }
         const QSqlRecord record = QSqlDatabase::database(m_name, false).record(table);
         if (record.isEmpty())
             throw tableNotFound(table);
@@ -139,15 +190,21 @@ public:
     QString version() const override { return odbcManagerVersion(); }
 
 private:
-    static void run(QSqlQuery &q, const QString &sql, const QVariantList &parameters)
+    void run(QSqlQuery &q, const QString &sql, const QVariantList &parameters) const
     {
         bool ok;
         if (parameters.isEmpty()) {
             ok = q.exec(sql);
         } else {
             q.prepare(sql);
-            for (const QVariant &p : parameters)
-                q.addBindValue(p);
+            for (const QVariant &p : parameters) {
+                // The MariaDB driver stores a wide-character text with its
+                // terminating zero; the same text in UTF-8 bytes arrives as it is.
+                if (m_mariaDb && p.typeId() == QMetaType::QString)
+                    q.addBindValue(p.toString().toUtf8());
+                else
+                    q.addBindValue(p);
+            }
             ok = q.exec();
         }
         if (!ok)

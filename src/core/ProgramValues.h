@@ -138,6 +138,7 @@ struct ReportState
 class StartupServices;     // core/Startup.h
 class DatabaseChooser;     // core/WorkingConnection.h
 class DatabaseStatusTest;  // core/WorkingConnection.h
+class ApplicationUpdater;  // core/WorkingConnection.h
 class MainWindowControl;   // core/MainWindow.h
 class ReportPresenter;     // reports/ReportPresenter.h
 
@@ -151,6 +152,7 @@ struct InstalledParts
     DatabaseStatusTest *databaseStatusTest = nullptr;
     MainWindowControl *mainWindow = nullptr;
     ReportPresenter *reportPresenter = nullptr;
+    ApplicationUpdater *applicationUpdater = nullptr;
 };
 
 struct Globals

@@ -1,5 +1,7 @@
 #include "core/WorkingConnection.h"
 
+#include "core/CatalogueFiles.h"
+#include "core/ConnectionLost.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
@@ -21,6 +23,21 @@ Connection &WorkingDatabase()
 }
 
 namespace {
+
+QString withoutPassword(const QString &text);
+
+// The server of the working connection went away: the same question as when
+// it does not open. OK tries again; Cancel ends the program.
+void askAfterLostConnection(const AppError &error)
+{
+    ProgramValues &p = app().program;
+    rtnWriteLog(QStringLiteral("Database connection lost: ") + withoutPassword(error.description()));
+    p.MessageText = withoutPassword(error.description()) + QLatin1Char('\n')
+                    + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
+    p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
+    if (p.MsgResponse == Msg::AnswerCancel)
+        TerminatedByUser(2);
+}
 
 // Shows the database window, when there is one.
 void showDatabaseWindow()
@@ -78,12 +95,27 @@ void openWorkingConnection()
     connection->setConnectionString(db.CurrentConnect);
     connection->setConnectionTimeout(30);
     connection->open();
+    SetConnectionLostHandler(connection.get(), askAfterLostConnection);
     db.DbConnection = connection;
     LoadDatabaseInfo();
     app().databaseLabels.kind = QStringLiteral("Server Database Location:");
     app().databaseLabels.location = db.DatabasePath.toUpper();
     if (MainWindowControl *mainWindow = app().installed.mainWindow)
         mainWindow->showDatabaseLabels();
+}
+
+// A driver's error text as it may be shown: the password of the connection in
+// use, should the driver repeat it, and any password key written out.
+QString withoutPassword(const QString &text)
+{
+    QString shown = MaskSecrets(text);
+    const QString &connect = app().db.CurrentConnect;
+    for (const char *key : {"PWD", "Password", "Jet OLEDB:Database Password"}) {
+        const QString password = connectionValue(connect, QLatin1String(key));
+        if (password.size() >= 3)
+            shown.replace(password, QStringLiteral("********"));
+    }
+    return shown;
 }
 
 }  // namespace
@@ -98,7 +130,7 @@ int rtnOpenNetworkDatabase()
             if (db.DatabasePath.isEmpty())
                 askForDatabase();
             if (!canChooseAnotherDatabase()) {
-                ErrorBoundary([](const AppError &error) { endWithoutDatabase(QStringLiteral("The database could not be opened: ") + error.description()); },
+                ErrorBoundary([](const AppError &error) { endWithoutDatabase(QStringLiteral("The database could not be opened: ") + withoutPassword(error.description())); },
                               [] { openWorkingConnection(); });
                 break;
             }
@@ -127,7 +159,8 @@ long rtnOpenConnection()
     ErrorBoundary(
         [&](const AppError &error) {
             ProgramValues &p = app().program;
-            p.MessageText = error.description() + QLatin1Char('\n') + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
+            p.MessageText = withoutPassword(error.description()) + QLatin1Char('\n')
+                            + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
             p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
             if (p.MsgResponse == Msg::AnswerCancel)
                 TerminatedByUser(2);

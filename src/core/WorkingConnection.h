@@ -28,6 +28,17 @@ public:
     virtual void testDatabaseStatus() = 0;
 };
 
+// The network update that hands over to a newer program version. Installed in
+// app().installed.applicationUpdater by the part that provides it.
+class ApplicationUpdater
+{
+public:
+    virtual ~ApplicationUpdater() = default;
+
+    // majorUpdate: the major or the minor part of the version is newer.
+    virtual void UpdateApplication(bool majorUpdate) = 0;
+};
+
 // The working connection; error 91 when it is not open.
 Connection &WorkingDatabase();
 

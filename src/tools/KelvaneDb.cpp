@@ -6,6 +6,7 @@
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
+#include "core/ServerCatalogue.h"
 #include "core/Startup.h"
 #include "reports/PrintReports.h"
 #include "reports/Report.h"
@@ -35,7 +36,11 @@ const char *Usage =
     "  rekey FILE                  change the password; the new one is read from standard input\n"
     "  report FILE N OUT           write report N (1 standard resistors, 2 standard capacitors,\n"
     "                              3 empty amplifier sheet) as PDF (OUT.pdf) or text (OUT.txt)\n"
-    "The password is KELVANE_DB_PASSWORD when set, else the build's default.\n";
+    "The password is KELVANE_DB_PASSWORD when set, else the build's default.\n"
+    "In place of FILE, create, query, dump and load take the ODBC connection string of a\n"
+    "shared database, for example\n"
+    "  \"DRIVER={MariaDB Unicode};SERVER=localhost;DATABASE=kelvane;UID=user;PWD=secret;\"\n"
+    "(the server's own login is used; KELVANE_DB_PASSWORD does not apply).\n";
 
 std::shared_ptr<kv::Connection> openFile(const QString &file)
 {
@@ -104,12 +109,33 @@ int run(const QStringList &args)
 {
     QTextStream out(stdout);
     const QString command = args.value(0);
+    const bool server = args.size() >= 2 && kv::IsConnectionString(args[1]);
+    if (server && command == QLatin1String("create") && (args.size() == 2 || args.size() == 3)) {
+        auto db = kv::OpenServerDatabase(args[1]);
+        kv::CreateServerCatalogue(*db, args.value(2, QStringLiteral("data")));
+        return 0;
+    }
+    if (server && command == QLatin1String("dump") && args.size() == 3) {
+        auto db = kv::OpenServerDatabase(args[1]);
+        if (kv::DumpServerCatalogue(*db, args[2]))
+            std::fputs("kelvane-db: the dump holds stored connection strings with their passwords; keep it private\n", stderr);
+        return 0;
+    }
+    if (server && command == QLatin1String("load") && args.size() == 3) {
+        auto db = kv::OpenServerDatabase(args[1]);
+        out << kv::LoadServerCatalogue(*db, args[2]) << " rows loaded\n";
+        return 0;
+    }
+    if (server && command == QLatin1String("rekey")) {
+        std::fputs("kelvane-db: a server database keeps the passwords of its own users; change them on the server\n", stderr);
+        return 2;
+    }
     if (command == QLatin1String("create") && (args.size() == 2 || args.size() == 3)) {
         kv::CreateCatalogue(args[1], kv::ConfiguredDbPassword(), args.value(2, QStringLiteral("data")));
         return 0;
     }
     if (command == QLatin1String("query") && args.size() == 3) {
-        auto db = openFile(args[1]);
+        auto db = server ? kv::OpenServerDatabase(args[1]) : openFile(args[1]);
         kv::Recordset rs = db->openRecordset(args[2]);
         kv::WriteRecordset(rs, out);
         return 0;

@@ -97,6 +97,60 @@ private slots:
         QCOMPARE(translateAccessSql(sql, SqlDialect::MariaDb, lookup), local);
     }
 
+    // Access stores True as -1: a Boolean column compared with -1 (as CleanSQL
+    // writes TRUE for MySQL) is compared as true; other columns keep -1.
+    void accessTrueOnBooleanColumns_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("translated");
+        QTest::newRow("boolean column") << "SELECT * FROM Buttons WHERE FormName = 'MainMenu' AND IsActive = -1"
+                                        << "SELECT * FROM Buttons WHERE FormName = 'MainMenu' AND IsActive <> 0";
+        QTest::newRow("blank after minus is no -1") << "SELECT * FROM Buttons WHERE IsActive = - 1"
+                                                    << "SELECT * FROM Buttons WHERE IsActive = - 1";
+        QTest::newRow("number column keeps -1") << "SELECT * FROM Buttons WHERE ID = -1" << "SELECT * FROM Buttons WHERE ID = -1";
+        QTest::newRow("-10 is no -1") << "SELECT * FROM Buttons WHERE IsActive = -10" << "SELECT * FROM Buttons WHERE IsActive = -10";
+        QTest::newRow("text -1 untouched") << "SELECT * FROM Buttons WHERE FormName = '-1'" << "SELECT * FROM Buttons WHERE FormName = '-1'";
+    }
+
+    void accessTrueOnBooleanColumns()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, translated);
+        const ColumnTypeLookup lookup = [](const QString &table, const QString &column) -> std::optional<FieldType> {
+            if (table.compare(QLatin1String("Buttons"), Qt::CaseInsensitive) != 0)
+                return std::nullopt;
+            if (column.compare(QLatin1String("IsActive"), Qt::CaseInsensitive) == 0)
+                return FieldType::Boolean;
+            if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                return FieldType::Long;
+            if (column.compare(QLatin1String("FormName"), Qt::CaseInsensitive) == 0)
+                return FieldType::Text;
+            return std::nullopt;
+        };
+        QCOMPARE(translateAccessSql(sql, SqlDialect::MariaDb, lookup), translated);
+        QCOMPARE(translateAccessSql(sql, SqlDialect::Local, lookup), translated);
+    }
+
+    // With a table-name look-up the names after FROM, JOIN, INTO and UPDATE
+    // take the database's spelling; names it does not know stay as written.
+    void tableNamesSpelledAsTheDatabase()
+    {
+        const TableNameLookup spelling = [](const QString &table) {
+            const QStringList known = {QStringLiteral("INIFile"), QStringLiteral("Reports"), QStringLiteral("CaseStyles")};
+            for (const QString &name : known)
+                if (name.compare(table, Qt::CaseInsensitive) == 0)
+                    return name;
+            return QString();
+        };
+        QCOMPARE(translateAccessSql(QStringLiteral("SELECT COUNT(ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'INIFILE'"),
+                                    SqlDialect::MariaDb, {}, spelling),
+                 QStringLiteral("SELECT COUNT(ReportName) as RCNT FROM Reports WHERE ReportForm = 'INIFILE'"));
+        QCOMPARE(translateAccessSql(QStringLiteral("SELECT * FROM [inifile], casestyles c, Other"), SqlDialect::MariaDb, {}, spelling),
+                 QStringLiteral("SELECT * FROM \"INIFile\", CaseStyles c, Other"));
+        QCOMPARE(translateAccessSql(QStringLiteral("UPDATE INIFILE SET Version = '1'"), SqlDialect::MariaDb, {}, spelling),
+                 QStringLiteral("UPDATE INIFile SET Version = '1'"));
+    }
+
     // A chain of many "+" is read as one chain: one text term makes every "+"
     // of it a join; without one every "+" stays an addition.
     void longChains_data()

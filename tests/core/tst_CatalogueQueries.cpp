@@ -4,6 +4,7 @@
 // seed files write them (fields tab-joined, Null empty, Booleans 1/0).
 #include "core/AccessSql.h"
 #include "core/CatalogueFiles.h"
+#include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "support/TestSupport.h"
 
@@ -59,10 +60,18 @@ class tst_CatalogueQueries : public QObject
 private slots:
     void query_data();
     void query();
+    void queryOnMariaDb_data();
+    void queryOnMariaDb();
     void textJoinAndTopOne();
     void nullTabNumberMatchesEverySlot();
     void lookUpsUseAnIndex_data();
     void lookUpsUseAnIndex();
+    void cleanupTestCase();
+
+private:
+    // The checks of one row of the query table on a connection.
+    void checkQuery(Connection &db, const QString &sql);
+    std::unique_ptr<ServerDatabase> m_server;  // built by the first MariaDB row
 };
 
 // Columns: the SQL text; the expected column names (tab-joined; empty: not
@@ -91,12 +100,12 @@ void tst_CatalogueQueries::query_data()
         "SELECT COUNT (ReportName) as RCNT FROM REPORTS WHERE ReportForm = 'MainMenu' AND IsActive = TRUE", "RCNT", 1, {"3"});
 
     // Providers and the settings record.
-    row("supported providers for the default", "SELECT ID FROM DataProviders WHERE IsSupported=True", "ID", 1, {"2"});
+    row("supported providers for the default", "SELECT ID FROM DataProviders WHERE IsSupported=True", "ID", 2, {"2", "5"});
     row("provider by id", "SELECT * FROM DataProviders WHERE ID = 2", "ID\tDescription\tIsSupported\tProviderName", 1,
         {"2\tAccess database file (Jet 4.0)\t1\tMicrosoft.Jet.OLEDB.4.0"});
     row("provider id not in the table", "SELECT * FROM DataProviders WHERE ID = 9", "", 0, {});
     row("provider list by description", "SELECT ID, Description FROM DataProviders WHERE IsSupported ORDER BY Description",
-        "ID\tDescription", 1, {"2\tAccess database file (Jet 4.0)"});
+        "ID\tDescription", 2, {"2\tAccess database file (Jet 4.0)", "5\tMySQL or MariaDB database (ODBC driver)"});
     row("settings record", "SELECT * FROM INIFIle", "", 1,
         {"1\tKelvane\tKelvane Circuit Desk\t1.00.0000\t1\t\t\t\t0\t1\t1\t0\t\t\t\t\t\t30\t\t0\t1\t0\t0\t0\t0\t\t\t\t\t\t\t\t\t\tKCD"});
     row("settings record for the status test", "SELECT * FROM INIFile ", "", 1,
@@ -106,8 +115,8 @@ void tst_CatalogueQueries::query_data()
     row("financial year start month", "SELECT FYStartMonth FROM INIFILE", "FYStartMonth", 1, {"1"});
 
     // Field metadata (the Ohm's law window's help topics and tool tips).
-    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"111"});
-    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"87"});
+    row("help topic column probe", "SELECT COUNT(HelpContextID) as cnt FROM FormFieldsDisabled", "cnt", 1, {"120"});
+    row("tool tip column probe", "SELECT COUNT(ToolTipText) as cnt FROM FormFieldsDisabled", "cnt", 1, {"95"});
     row("field metadata of the ohm's law window",
         "SELECT HelpContextID, ToolTipText, TabNumber, FieldName, DisableOn,  FieldSize FROM FormFieldsDisabled "
         "WHERE FormName = 'frmOhms'",
@@ -214,14 +223,38 @@ void tst_CatalogueQueries::query_data()
 void tst_CatalogueQueries::query()
 {
     QFETCH(QString, sql);
+    ProgramFolder folder;
+    auto db = folder.open();
+    // CleanSQL leaves the text of a local database as it is.
+    QCOMPARE(CleanSQL(sql, 2), sql);
+    checkQuery(*db, sql);
+}
+
+void tst_CatalogueQueries::queryOnMariaDb_data() { query_data(); }
+
+// The same texts, with the same rows back, from a catalogue on a MariaDB
+// server: through CleanSQL for MySQL and the translation layer.
+void tst_CatalogueQueries::queryOnMariaDb()
+{
+    KV_REQUIRE_MARIADB();
+    QFETCH(QString, sql);
+    if (!m_server)
+        m_server = std::make_unique<ServerDatabase>();
+    auto db = m_server->open();
+    QCOMPARE(db->dialect(), SqlDialect::MariaDb);
+    checkQuery(*db, CleanSQL(sql, 5));
+}
+
+void tst_CatalogueQueries::cleanupTestCase() { m_server.reset(); }
+
+void tst_CatalogueQueries::checkQuery(Connection &db, const QString &sql)
+{
     QFETCH(QString, columns);
     QFETCH(int, count);
     QFETCH(QStringList, rows);
 
-    ProgramFolder folder;
-    auto db = folder.open();
     QString failure;
-    Recordset rs = openOrFail(*db, sql, failure);
+    Recordset rs = openOrFail(db, sql, failure);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     if (!columns.isEmpty())

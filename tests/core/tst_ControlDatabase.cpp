@@ -130,6 +130,20 @@ private slots:
         QCOMPARE(BuildConnectionString(provider, QStringLiteral("db"), password, QStringLiteral("srv"), QStringLiteral("user")), connect);
     }
 
+    // A socket path as the server name reaches a server on this computer; a
+    // ";" in it cannot add a key.
+    void odbcServerBySocketPath()
+    {
+        ProgramFolder folder;
+        app().db.ControlDatabase = Connection::openDatabase(folder.databaseFile(), false, false,
+                                                            QStringLiteral(";PWD=") + quoteConnectionValue(folder.password()) + QLatin1Char(';'));
+        QCOMPARE(BuildConnectionString(5, QStringLiteral("db"), QStringLiteral("pw"), QStringLiteral("/run/mysqld/mysqld.sock"), QStringLiteral("u")),
+                 QStringLiteral("DRIVER=MariaDB Unicode;SERVER=localhost;SOCKET=/run/mysqld/mysqld.sock;DATABASE=db;UID=u;PWD=pw;OPTION=165932"));
+        const QString odd = BuildConnectionString(5, QStringLiteral("db"), QStringLiteral("pw"), QStringLiteral("/tmp/a;UID=root"), QStringLiteral("u"));
+        QCOMPARE(connectionValue(odd, QStringLiteral("SOCKET")), QStringLiteral("/tmp/a;UID=root"));
+        QCOMPARE(connectionValue(odd, QStringLiteral("UID")), QStringLiteral("u"));
+    }
+
     void setConnectionReturnsStringAndServerAsDatabase()
     {
         ProgramFolder folder;
@@ -188,11 +202,22 @@ private slots:
     void twoSupportedProvidersChooseNoDefault()
     {
         ProgramFolder folder;
-        folder.open()->executeNative(QStringLiteral("UPDATE DataProviders SET IsSupported = 1 WHERE ID = 5"));
+        folder.open()->executeNative(QStringLiteral("UPDATE DataProviders SET IsSupported = 1 WHERE ID = 1"));
         QCOMPARE(OpenControlDatabase(), 0);
         QVERIFY(app().db.CurrentConnect.isEmpty());
         QVERIFY(app().db.DatabasePath.isEmpty());
         QVERIFY(folder.open()->openRecordset(QStringLiteral("INIFile")).field(QStringLiteral("dbConnect")).isNull());
+    }
+
+    // The server row beside the file row: the file is still the default, since
+    // a server needs its address and login from the user.
+    void supportedServerLeavesTheFileTheDefault()
+    {
+        ProgramFolder folder;
+        QVERIFY(folder.open()->openRecordset(QStringLiteral("SELECT IsSupported FROM DataProviders WHERE ID = 5")).field(0).toBool());
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(app().db.CurrentProvider, 2);
+        QCOMPARE(app().db.CurrentConnect, BuildConnectionString(2, folder.databaseFile(), folder.password(), {}, {}));
     }
 
     void emptyProvidersTableEndsQuietly()

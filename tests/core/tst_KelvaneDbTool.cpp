@@ -15,6 +15,8 @@
 #include <utility>
 
 using namespace kv;
+using kv::test::ServerDatabase;
+using kv::test::writeText;
 
 namespace {
 
@@ -95,6 +97,7 @@ private slots:
     void dumpWritesPrivateFiles();
     void reportWritesTheNumberedReport_data();
     void reportWritesTheNumberedReport();
+    void sharedDatabaseOnAServer();
 
 private:
     // Runs the tool; a null password leaves KELVANE_DB_PASSWORD unset (the build's default).
@@ -519,6 +522,39 @@ void tst_KelvaneDbTool::reportWritesTheNumberedReport()
     }
     QVERIFY2(text.contains(expected), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("Report Printed on ")));
+}
+
+// An administrator sets up a shared database with the same commands, the
+// ODBC connection string in place of the file.
+void tst_KelvaneDbTool::sharedDatabaseOnAServer()
+{
+    KV_REQUIRE_MARIADB();
+    ServerDatabase server(false);
+    const QString connect = server.connectString();
+    Run run = tool({QStringLiteral("create"), connect, QStringLiteral(KV_DATA_DIR)});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    run = tool({QStringLiteral("query"), connect, MainMenuButtons});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 9);
+    QVERIFY(run.out.startsWith(QLatin1String("ID\tFormName\tIsActive\tIndex\t")));
+
+    // A second create changes nothing and says so; the password is never printed.
+    run = tool({QStringLiteral("create"), connect, QStringLiteral(KV_DATA_DIR)});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QLatin1String("nothing was changed")), qPrintable(run.err));
+
+    run = tool({QStringLiteral("dump"), connect, m_dir.filePath(QStringLiteral("shared"))});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    writeText(m_dir.filePath(QStringLiteral("shared/Wattage.tsv")), QStringLiteral("ID\tValue\tDescription\n1\t0.25\t1/4 Watt\n"));
+    run = tool({QStringLiteral("load"), connect, m_dir.filePath(QStringLiteral("shared"))});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    run = tool({QStringLiteral("query"), connect, QStringLiteral("SELECT Description FROM Wattage")});
+    QCOMPARE(run.out, QStringLiteral("Description\n1/4 Watt\n"));
+
+    const QString password = connectionValue(connect, QStringLiteral("PWD"));
+    QVERIFY(!password.isEmpty());
+    for (const QString &printed : std::as_const(m_printed))
+        QVERIFY(!printed.contains(password));
 }
 
 QTEST_GUILESS_MAIN(tst_KelvaneDbTool)

@@ -224,7 +224,7 @@ private slots:
                                             << QStringList{"<All>", "Access database file (Jet 3.51)", "Access database file (Jet 4.0)"}
                                             << QVariantList{-1, 1, 2};
         QTest::newRow("other first entry") << "SELECT ID, Description FROM DataProviders WHERE ID = 5" << QVariant("ID")
-                                           << QVariant("Any") << 0 << QStringList{"Any", "MySQL database (ODBC driver)"}
+                                           << QVariant("Any") << 0 << QStringList{"Any", "MySQL or MariaDB database (ODBC driver)"}
                                            << QVariantList{0, 5};
         QTest::newRow("no first entry, no id") << "SELECT Value FROM Wattage WHERE Value < 0.2 ORDER BY Value" << QVariant()
                                                << QVariant() << 0 << QStringList{"0.0625", "0.125"} << QVariantList{QVariant(), QVariant()};

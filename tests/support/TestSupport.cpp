@@ -3,6 +3,9 @@
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "core/ControlDatabase.h"
+#include "core/ServerCatalogue.h"
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include "app/MainMenu.h"
 #include "app/StartupSequence.h"
 #include "core/Startup.h"
@@ -171,5 +174,38 @@ QString readText(const QString &path)
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
 }
+
+QString ServerDatabase::serverConnectString() { return qEnvironmentVariable("KELVANE_TEST_MARIADB"); }
+
+ServerDatabase::ServerDatabase(bool withCatalogue)
+{
+    const QString server = serverConnectString();
+    if (server.isEmpty())
+        return;
+    m_name = QStringLiteral("kelvane_t%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    {
+        auto admin = OpenServerDatabase(server);
+        admin->executeNative(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_bin").arg(m_name));
+    }
+    static const QRegularExpression database(QStringLiteral("(^|;)\\s*DATABASE\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    m_connect = QString(server).replace(database, QStringLiteral("\\1DATABASE=") + m_name);
+    if (withCatalogue) {
+        auto db = open();
+        CreateServerCatalogue(*db, QStringLiteral(KV_DATA_DIR));
+    }
+}
+
+ServerDatabase::~ServerDatabase()
+{
+    if (m_name.isEmpty())
+        return;
+    try {
+        OpenServerDatabase(serverConnectString())->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
+    } catch (const AppError &) {
+        // The server is gone (a test stopped it): nothing left to drop from here.
+    }
+}
+
+std::shared_ptr<Connection> ServerDatabase::open() const { return OpenServerDatabase(m_connect); }
 
 }  // namespace kv::test

@@ -82,6 +82,36 @@ private:
     ScriptedShell *m_shell;
 };
 
+// A database of its own on the test MariaDB server named by the environment
+// value KELVANE_TEST_MARIADB (an ODBC connection string; scripts/test.sh sets
+// it), dropped again at the end. Without the value it is not available and
+// tests skip (KV_REQUIRE_MARIADB).
+class ServerDatabase
+{
+public:
+    // withCatalogue builds the catalogue of data/ in it.
+    explicit ServerDatabase(bool withCatalogue = true);
+    ~ServerDatabase();
+    ServerDatabase(const ServerDatabase &) = delete;
+    ServerDatabase &operator=(const ServerDatabase &) = delete;
+
+    static QString serverConnectString();
+    bool available() const { return !m_connect.isEmpty(); }
+    QString name() const { return m_name; }
+    QString connectString() const { return m_connect; }
+    std::shared_ptr<Connection> open() const;
+
+private:
+    QString m_name;
+    QString m_connect;
+};
+
+#define KV_REQUIRE_MARIADB()                                                                                                 \
+    do {                                                                                                                    \
+        if (kv::test::ServerDatabase::serverConnectString().isEmpty())                                                      \
+            QSKIP("No MariaDB server for the tests: KELVANE_TEST_MARIADB is not set (scripts/test.sh starts one)");        \
+    } while (false)
+
 // The text of panel 1 of a window's status bar.
 QString statusText(QWidget *window);
 
