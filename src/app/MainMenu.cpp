@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 #include "windows/StandardWindows.h"
 #include "windows/frmReports.h"
+#include "windows/SupportMail.h"
 #include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
@@ -93,8 +94,10 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     handle(ui->cmdExit, &QToolButton::clicked, "cmdExit_Click", [] { ProgramExit(); });
     handle(ui->mnuExit, &QAction::triggered, "mnuExit_Click", [] { ProgramExit(); });
     // Not part of this program yet: they answer that they are not available.
-    for (QAction *entry : {ui->mnuPrintSetup, ui->mnuUpdateCheck, ui->mnuAutoUpdate, ui->mnuSupport})
+    for (QAction *entry : {ui->mnuPrintSetup, ui->mnuUpdateCheck, ui->mnuAutoUpdate})
         handle(entry, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
+    // Mail to technical support, offered when the settings name its address.
+    handle(ui->mnuSupport, &QAction::triggered, "mnuSupport_Click", [] { rtnSupportMail(); });
     // The report menu of the main menu's reports.
     handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [this] { ShowReportMenu(objectName(), this); });
     handle(ui->mnuReports, &QAction::triggered, "mnuReports_Click", [this] { ShowReportMenu(objectName(), this); });
@@ -125,6 +128,7 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
             p.MsgResponse = short(loadSteps->autoUpdateStartup());
         ui->mnuReleaseContents->setVisible(FileExists(p.ProgramFolder, QStringLiteral("RELEASE.PDF")));
         ui->mnuDocument->setVisible(FileExists(p.ProgramFolder, p.ProgramName + QStringLiteral(".PDF")));
+        ui->mnuSupport->setVisible(!app().settings.TechSupportEmail.isEmpty());
         ClearFormFields(this, 0);
         EnableDisableFormFields(this, false, 0, false);
         DefaultCursor();

@@ -10,6 +10,8 @@
 #include "windows/frmCapCalc.h"
 #include "windows/frmZener.h"
 #include "windows/frmTimer.h"
+#include "windows/frmAbout.h"
+#include "windows/SupportMail.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -43,6 +45,14 @@ public:
     void unloadAllForms() override { FormWindow::unloadAll(); }
 };
 
+// The main menu's load steps of the support windows.
+class SupportLoadSteps : public MenuLoadSteps
+{
+public:
+    int autoUpdateStartup() override { return 0; }
+    int troubleReportOffer() override { return rtnTroubleReport() ? -1 : 0; }
+};
+
 }  // namespace
 
 void RegisterWindows()
@@ -55,6 +65,9 @@ void RegisterWindows()
     MainMenu::registerCalculator(5, [] { return new frmTimer; });
     MainMenu::registerCalculator(6, [] { return new frmZener; });
     MainMenu::registerCalculator(7, [] { return new frmCapCalc; });
+    FormWindow::setAboutWindow([](QWidget *caller) { ShowAbout(caller, false); });
+    static SupportLoadSteps supportSteps;
+    MainMenu::setLoadSteps(&supportSteps);
     static ProgramStartupServices services;
     app().installed.startup = &services;
     InstallReportPresenter();

@@ -57,6 +57,12 @@ qint64 ScriptedShell::startCommand(const QString &commandLine)
     return succeed ? 4242 : 0;
 }
 
+bool ScriptedMail::compose(const MailMessage &message)
+{
+    commands << MailCommandLine(message);
+    return succeed;
+}
+
 namespace {
 
 const QString TestPassword = QStringLiteral("test;pass}word");
@@ -100,6 +106,9 @@ ProgramFolder::ProgramFolder(bool withDatabase)
     auto shell = std::make_unique<ScriptedShell>();
     m_shell = shell.get();
     setShell(std::move(shell));
+    auto scriptedMail = std::make_unique<ScriptedMail>();
+    m_mail = scriptedMail.get();
+    setMail(std::move(scriptedMail));
     setTermination([this](int code) { endings << code; });
     setRegistryFile(RegRoot::CurrentUser, file(QStringLiteral("user-registry.ini")));
     setRegistryFile(RegRoot::LocalMachine, file(QStringLiteral("machine/registry.ini")));
@@ -113,6 +122,7 @@ ProgramFolder::~ProgramFolder()
     Connection::releaseSharedConnections();
     setDialogs(nullptr);
     setShell(nullptr);
+    setMail(nullptr);
     setTermination({});
     setClock({});
     setRegistryFile(RegRoot::CurrentUser, {});
