@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -143,6 +144,9 @@ private slots:
         QVERIFY(!button(window, "cmdEULA")->isVisible());
         QVERIFY(button(window, "cmdSystem")->isVisible());
         QCOMPARE(button(window, "cmdOkay")->text(), QStringLiteral("O K"));
+        // A picture of the window for a look, when asked for.
+        if (const QString shots = qEnvironmentVariable("KV_SCREENSHOT_DIR"); !shots.isEmpty())
+            window->grab().save(shots + QStringLiteral("/frmAbout-") + QLocale().name() + QStringLiteral(".png"));
 
         button(window, "cmdOkay")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
