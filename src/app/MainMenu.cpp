@@ -6,6 +6,7 @@
 #include "windows/StandardWindows.h"
 #include "windows/frmReports.h"
 #include "windows/SupportMail.h"
+#include "windows/UpdateCheck.h"
 #include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
@@ -94,8 +95,10 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     handle(ui->cmdExit, &QToolButton::clicked, "cmdExit_Click", [] { ProgramExit(); });
     handle(ui->mnuExit, &QAction::triggered, "mnuExit_Click", [] { ProgramExit(); });
     // Not part of this program yet: they answer that they are not available.
-    for (QAction *entry : {ui->mnuPrintSetup, ui->mnuUpdateCheck, ui->mnuAutoUpdate})
-        handle(entry, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
+    handle(ui->mnuPrintSetup, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
+    // The update check, and the switch of the automatic one.
+    handle(ui->mnuUpdateCheck, &QAction::triggered, "mnuUpdateCheck_Click", [this] { mnuUpdateCheck_Click(false, this); });
+    handle(ui->mnuAutoUpdate, &QAction::triggered, "mnuAutoUpdate_Click", [this] { rtnToggleAutoUpdates(ui->mnuAutoUpdate); });
     // Mail to technical support, offered when the settings name its address.
     handle(ui->mnuSupport, &QAction::triggered, "mnuSupport_Click", [] { rtnSupportMail(); });
     // The report menu of the main menu's reports.
@@ -125,7 +128,7 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         ui->lblDescription_9->setVisible(true);
         ui->cmdExit->setToolTip(ui->lblDescription_9->text());
         if (loadSteps)
-            p.MsgResponse = short(loadSteps->autoUpdateStartup());
+            p.MsgResponse = short(loadSteps->autoUpdateStartup(ui->mnuAutoUpdate));
         ui->mnuReleaseContents->setVisible(FileExists(p.ProgramFolder, QStringLiteral("RELEASE.PDF")));
         ui->mnuDocument->setVisible(FileExists(p.ProgramFolder, p.ProgramName + QStringLiteral(".PDF")));
         ui->mnuSupport->setVisible(!app().settings.TechSupportEmail.isEmpty());

@@ -12,6 +12,7 @@
 #include "windows/frmTimer.h"
 #include "windows/frmAbout.h"
 #include "windows/SupportMail.h"
+#include "windows/UpdateCheck.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -49,7 +50,7 @@ public:
 class SupportLoadSteps : public MenuLoadSteps
 {
 public:
-    int autoUpdateStartup() override { return 0; }
+    int autoUpdateStartup(QAction *switchEntry) override { return rtnSetAutoUpdates(switchEntry) ? -1 : 0; }
     int troubleReportOffer() override { return rtnTroubleReport() ? -1 : 0; }
 };
 
