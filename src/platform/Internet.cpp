@@ -1,37 +1,38 @@
 #include "platform/Internet.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QLibrary>
 
 namespace kv {
+
+namespace {
+
+using ReadFunction = void (*)(const QString &, int, InternetAnswer &);
+
+// The network module, found in the library folders (the program's own first);
+// null while it cannot be loaded.
+ReadFunction readFunction()
+{
+    static ReadFunction function = nullptr;
+    if (function)
+        return function;
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        QLibrary module(folder + QStringLiteral("/kelvane_internet"));
+        if (module.load())
+            function = reinterpret_cast<ReadFunction>(module.resolve("kelvaneInternetRead"));
+        if (function)
+            break;
+    }
+    return function;
+}
+
+}  // namespace
 
 InternetAnswer InternetRead(const QString &address, int timeoutMs)
 {
     InternetAnswer answer;
-    const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        return answer;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    // The newest copy, never one kept by a cache on the way.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        answer.reached = true;
-        answer.status = status.toInt();
-        answer.body = reply->readAll();
-    }
-    reply->deleteLater();
+    if (ReadFunction read = readFunction())
+        read(address, timeoutMs, answer);
     return answer;
 }
 

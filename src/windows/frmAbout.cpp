@@ -5,6 +5,7 @@
 #include "core/NumberFormat.h"
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
+#include "forms/FieldState.h"
 #include "forms/Help.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
@@ -27,6 +28,9 @@ namespace {
 // The system information programs of the common desktops, in the order they
 // are looked for.
 const char *const SystemInformationPrograms[] = {"kinfocenter", "hardinfo2", "hardinfo", "gnome-system-monitor", "xfce4-taskmanager"};
+
+// The window's page of the help book.
+constexpr int AboutHelpTopic = 2700;
 
 const char *const UnavailableText = "System Information Is Unavailable At This Time";
 
@@ -98,6 +102,8 @@ frmAbout::frmAbout(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     pressOnEnter(ui->cmdOkay);
     pressOnEnter(ui->cmdEULA);
     pressOnEnter(ui->cmdSystem);
+    wireStandardMenus();
+    SetHelpTopic(this, AboutHelpTopic);
 
     // Whatever fails ends the load; what was filled stays.
     ErrorBoundary(IgnoreError, [this] {

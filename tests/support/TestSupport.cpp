@@ -84,6 +84,8 @@ QString templateDatabase()
 ProgramFolder::ProgramFolder(bool withDatabase)
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The program's modules (the internet one) are in the build folder.
+    QCoreApplication::addLibraryPath(QStringLiteral(KV_BUILD_DIR));
     app() = Globals{};
     if (withDatabase)
         QFile::copy(templateDatabase(), databaseFile());
