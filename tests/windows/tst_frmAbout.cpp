@@ -226,6 +226,22 @@ private slots:
         }
     }
 
+    // From the report menu the window is modal: the call returns once it is closed.
+    void modalAboutWaitsUntilClosed()
+    {
+        ProgramFolder folder;
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer::singleShot(0, [&] {
+            frmAbout *about = findAbout();
+            QVERIFY(about);
+            modality = about->windowModality();
+            button(about, "cmdOkay")->click();
+        });
+        ShowAbout(nullptr, true);
+        QCOMPARE(modality, Qt::ApplicationModal);
+        QVERIFY(!findAbout());
+    }
+
     // "&About Program" of the main menu and of a calculator open the window, not modal.
     void aboutEntriesOpenTheWindow()
     {
