@@ -7,6 +7,8 @@
 #include "windows/frmReports.h"
 #include "windows/dbadmin/frmDatabase.h"
 #include "core/Settings.h"
+#include "windows/SupportMail.h"
+#include "windows/UpdateCheck.h"
 #include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
@@ -95,8 +97,12 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     handle(ui->cmdExit, &QToolButton::clicked, "cmdExit_Click", [] { ProgramExit(); });
     handle(ui->mnuExit, &QAction::triggered, "mnuExit_Click", [] { ProgramExit(); });
     // Not part of this program yet: they answer that they are not available.
-    for (QAction *entry : {ui->mnuPrintSetup, ui->mnuUpdateCheck, ui->mnuAutoUpdate, ui->mnuSupport})
-        handle(entry, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
+    handle(ui->mnuPrintSetup, &QAction::triggered, "mnu_Click", [] { rtnMenuUnavailable(); });
+    // The update check, and the switch of the automatic one.
+    handle(ui->mnuUpdateCheck, &QAction::triggered, "mnuUpdateCheck_Click", [this] { mnuUpdateCheck_Click(false, this); });
+    handle(ui->mnuAutoUpdate, &QAction::triggered, "mnuAutoUpdate_Click", [this] { rtnToggleAutoUpdates(ui->mnuAutoUpdate); });
+    // Mail to technical support, offered when the settings name its address.
+    handle(ui->mnuSupport, &QAction::triggered, "mnuSupport_Click", [] { rtnSupportMail(); });
     // The report menu of the main menu's reports.
     handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [this] { ShowReportMenu(objectName(), this); });
     handle(ui->mnuReports, &QAction::triggered, "mnuReports_Click", [this] { ShowReportMenu(objectName(), this); });
@@ -133,9 +139,10 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         ui->lblDescription_9->setVisible(true);
         ui->cmdExit->setToolTip(ui->lblDescription_9->text());
         if (loadSteps)
-            p.MsgResponse = short(loadSteps->autoUpdateStartup());
+            p.MsgResponse = short(loadSteps->autoUpdateStartup(ui->mnuAutoUpdate));
         ui->mnuReleaseContents->setVisible(FileExists(p.ProgramFolder, QStringLiteral("RELEASE.PDF")));
         ui->mnuDocument->setVisible(FileExists(p.ProgramFolder, p.ProgramName + QStringLiteral(".PDF")));
+        ui->mnuSupport->setVisible(!app().settings.TechSupportEmail.isEmpty());
         ClearFormFields(this, 0);
         EnableDisableFormFields(this, false, 0, false);
         DefaultCursor();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+
 namespace Ui {
 class MainMenu;
 }
@@ -22,7 +24,7 @@ class MenuLoadSteps
 public:
     virtual ~MenuLoadSteps() = default;
 
-    virtual int autoUpdateStartup() = 0;
+    virtual int autoUpdateStartup(QAction *switchEntry) = 0;
     virtual int troubleReportOffer() = 0;
 };
 

@@ -12,6 +12,9 @@
 #include "windows/frmTimer.h"
 #include "windows/dbadmin/frmDatabase.h"
 #include "windows/dbadmin/DatabaseStatus.h"
+#include "windows/frmAbout.h"
+#include "windows/SupportMail.h"
+#include "windows/UpdateCheck.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
 #include "app/MainMenu.h"
@@ -45,6 +48,14 @@ public:
     void unloadAllForms() override { FormWindow::unloadAll(); }
 };
 
+// The main menu's load steps of the support windows.
+class SupportLoadSteps : public MenuLoadSteps
+{
+public:
+    int autoUpdateStartup(QAction *switchEntry) override { return rtnSetAutoUpdates(switchEntry) ? -1 : 0; }
+    int troubleReportOffer() override { return rtnTroubleReport() ? -1 : 0; }
+};
+
 }  // namespace
 
 void RegisterWindows()
@@ -57,6 +68,9 @@ void RegisterWindows()
     MainMenu::registerCalculator(5, [] { return new frmTimer; });
     MainMenu::registerCalculator(6, [] { return new frmZener; });
     MainMenu::registerCalculator(7, [] { return new frmCapCalc; });
+    FormWindow::setAboutWindow([](QWidget *caller) { ShowAbout(caller, false); });
+    static SupportLoadSteps supportSteps;
+    MainMenu::setLoadSteps(&supportSteps);
     static ProgramStartupServices services;
     app().installed.startup = &services;
     InstallReportPresenter();

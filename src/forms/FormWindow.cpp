@@ -52,6 +52,12 @@ protected:
     }
 };
 
+std::function<void(QWidget *)> &aboutWindow()
+{
+    static std::function<void(QWidget *)> open;
+    return open;
+}
+
 // How many window event handlers are running, one inside another.
 int handlerDepth = 0;
 }  // namespace
@@ -248,9 +254,17 @@ void FormWindow::returnToMainMenu()
     });
 }
 
+void FormWindow::setAboutWindow(std::function<void(QWidget *caller)> open)
+{
+    aboutWindow() = std::move(open);
+}
+
 void FormWindow::showAbout()
 {
-    rtnMenuUnavailable();
+    if (aboutWindow())
+        aboutWindow()(this);
+    else
+        rtnMenuUnavailable();
 }
 
 void FormWindow::userClose()

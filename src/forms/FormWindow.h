@@ -70,6 +70,10 @@ public:
     void unload();
     bool unloadingFromProgram() const { return m_programClose; }
 
+    // What "&About Program" opens from a window (the caller); until it is
+    // set, the entry answers that it is not available.
+    static void setAboutWindow(std::function<void(QWidget *caller)> open);
+
     // Every loaded window, first loaded first.
     static QList<FormWindow *> loadedWindows();
     // Unloads every loaded window, last loaded first.

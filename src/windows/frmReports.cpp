@@ -1,5 +1,8 @@
 #include "windows/frmReports.h"
 
+#include "windows/frmAbout.h"
+#include "windows/SupportMail.h"
+
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
@@ -125,6 +128,9 @@ frmReports::frmReports(QWidget *parent) : FormWindow(parent), ui(std::make_uniqu
                [this, appName] { output(4, QStringLiteral("Creating PDF File ") + appName() + QStringLiteral(".PDF")); });
         handle(ui->mnuText, &QAction::triggered, "mnuText_Click",
                [this, appName] { output(5, QStringLiteral("Creating Text File ") + appName() + QStringLiteral(".TXT")); });
+        // Mail to technical support, offered when the settings name its address.
+        ui->mnuSupport->setVisible(!s.TechSupportEmail.isEmpty());
+        handle(ui->mnuSupport, &QAction::triggered, "mnuSupport_Click", [] { rtnSupportMail(); });
         // Esc leaves the window as Return does.
         auto *escape = new QAction(this);
         escape->setObjectName(QStringLiteral("escapeKey"));
@@ -142,6 +148,12 @@ frmReports::frmReports(QWidget *parent) : FormWindow(parent), ui(std::make_uniqu
 }
 
 frmReports::~frmReports() = default;
+
+// The report menu is modal, and so is the About window over it.
+void frmReports::showAbout()
+{
+    ShowAbout(this, true);
+}
 
 void frmReports::SetReportToolbar()
 {

@@ -59,6 +59,7 @@ public:
 
 protected:
     void returnToMainMenu() override;
+    void showAbout() override;
     bool event(QEvent *event) override;
 
 private:

@@ -103,19 +103,6 @@ private slots:
         QCOMPARE(folder.endings, QList<int>{1});
     }
 
-    void unbuiltSelectionsAreNotAvailable()
-    {
-        ProgramFolder folder;
-        MainMenu *menu = folder.startToMainMenu();
-        menu->findChild<QAction *>(QStringLiteral("mnuUpdateCheck"))->trigger();
-        menu->findChild<QAction *>(QStringLiteral("mnuAutoUpdate"))->trigger();
-        QCOMPARE(folder.dialogs().shown.size(), 2);
-        for (const MessageRequest &shown : folder.dialogs().shown) {
-            QCOMPARE(shown.text, QStringLiteral("This menu selection is not currently available"));
-            QCOMPARE(shown.style, Msg::Information);
-        }
-    }
-
     // Enter on a focused button presses it, as Space does.
     void enterPressesTheFocusedButton_data()
     {

@@ -60,6 +60,12 @@ qint64 ScriptedShell::startCommand(const QString &commandLine)
     return succeed ? 4242 : 0;
 }
 
+bool ScriptedMail::compose(const MailMessage &message)
+{
+    commands << MailCommandLine(message);
+    return succeed;
+}
+
 namespace {
 
 const QString TestPassword = QStringLiteral("test;pass}word");
@@ -81,6 +87,8 @@ QString templateDatabase()
 ProgramFolder::ProgramFolder(bool withDatabase)
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The program's modules (the internet one) are in the build folder.
+    QCoreApplication::addLibraryPath(QStringLiteral(KV_BUILD_DIR));
     app() = Globals{};
     if (withDatabase)
         QFile::copy(templateDatabase(), databaseFile());
@@ -103,6 +111,9 @@ ProgramFolder::ProgramFolder(bool withDatabase)
     auto shell = std::make_unique<ScriptedShell>();
     m_shell = shell.get();
     setShell(std::move(shell));
+    auto scriptedMail = std::make_unique<ScriptedMail>();
+    m_mail = scriptedMail.get();
+    setMail(std::move(scriptedMail));
     setTermination([this](int code) { endings << code; });
     setRegistryFile(RegRoot::CurrentUser, file(QStringLiteral("user-registry.ini")));
     setRegistryFile(RegRoot::LocalMachine, file(QStringLiteral("machine/registry.ini")));
@@ -116,6 +127,7 @@ ProgramFolder::~ProgramFolder()
     Connection::releaseSharedConnections();
     setDialogs(nullptr);
     setShell(nullptr);
+    setMail(nullptr);
     setTermination({});
     setClock({});
     setRegistryFile(RegRoot::CurrentUser, {});

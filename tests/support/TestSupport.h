@@ -4,6 +4,7 @@
 
 #include "core/ProgramValues.h"
 #include "platform/Dialogs.h"
+#include "platform/Mail.h"
 #include "platform/Shell.h"
 #include "platform/Termination.h"
 
@@ -48,6 +49,16 @@ public:
     qint64 startCommand(const QString &commandLine) override;
 };
 
+// Mail is recorded as the command line that would open it, never sent.
+class ScriptedMail : public MailSeam
+{
+public:
+    QList<QStringList> commands;
+    bool succeed = true;
+
+    bool compose(const MailMessage &message) override;
+};
+
 // A temporary program folder: Kelvane.cfg built from data/, fresh program-wide
 // values, scripted seams, a private registry, and endings recorded instead of
 // ending the test.
@@ -65,6 +76,7 @@ public:
 
     ScriptedDialogs &dialogs() { return *m_dialogs; }
     ScriptedShell &shell() { return *m_shell; }
+    ScriptedMail &mail() { return *m_mail; }
     QList<int> endings;  // exit codes of every program ending
 
     // The Jet connection string of a file in this folder.
@@ -80,6 +92,7 @@ private:
     QTemporaryDir m_dir;
     ScriptedDialogs *m_dialogs;
     ScriptedShell *m_shell;
+    ScriptedMail *m_mail;
 };
 
 // A database of its own on the test MariaDB server named by the environment

@@ -1,0 +1,311 @@
+// The update check against an update site on the loopback address: the
+// description variants, the offer and the download in the browser; the
+// version code, the field splitting, the schedule and the menu switch.
+#include "windows/UpdateCheck.h"
+
+#include "app/MainMenu.h"
+#include "core/ProgramValues.h"
+#include "platform/Clock.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// A small HTTP server on the loopback address serving files from memory;
+// anything else is answered 404.
+class UpdateSite : public QObject
+{
+public:
+    QHash<QString, QByteArray> files;  // path ("/KELVANE/version.txt") -> content
+    QStringList requests;
+
+    UpdateSite()
+    {
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        });
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &request = pending[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QString path = QString::fromLatin1(request.split(' ').value(1));
+        requests << path;
+        pending.remove(socket);
+        const bool found = files.contains(path);
+        const QByteArray body = found ? files.value(path) : QByteArray("<html><body>404 Not Found</body></html>");
+        socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Type: text/plain\r\nContent-Length: ")
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QTcpServer server;
+    QHash<QTcpSocket *, QByteArray> pending;
+};
+
+// An address where nothing listens.
+QString closedAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+const QString NoConnectionText = QStringLiteral(
+    "There was a problem accessing the internet update web site.\n\nMake sure that you have an active internet connection and try again.\n\n"
+    "Should the problem persist, please contact Technical Support by going to our web site.\n");
+const QString NoUpdatesText = QStringLiteral("There are no program updates available for Kelvane Circuit Desk.\n\nPlease check back another time");
+
+}  // namespace
+
+class tst_UpdateCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpdateCheckPause(0); }
+
+    void versionCode_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("one-digit major") << "1.02.0000" << "010200";
+        QTest::newRow("two-digit major") << "12.03.0045" << "120345";
+        QTest::newRow("revision's last two digits") << "1.00.0010" << "010010";
+    }
+
+    void versionCode()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, code);
+        QCOMPARE(VersionCode(version), code);
+    }
+
+    void fields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("three") << "1.10.0000\tKelvane.deb\tUpgrade.txt" << 3 << QStringList{"1.10.0000", "Kelvane.deb", "Upgrade.txt"};
+        QTest::newRow("empty ones kept") << "1.10.0000\t\t\t\t\t\tauto" << 7 << QStringList{"1.10.0000", "", "", "", "", "", "auto"};
+        QTest::newRow("one") << "1.10.0000" << 1 << QStringList{"1.10.0000"};
+    }
+
+    void fields()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QStringList, fields);
+        QCOMPARE(CountFields(text, QStringLiteral("\t")), count);
+        QCOMPARE(SplitFields(text, QStringLiteral("\t")), fields);
+        QCOMPARE(CountFields(QStringLiteral("aXbxc"), QStringLiteral("x")), 3);  // without regard to case
+    }
+
+    void schedule_data()
+    {
+        QTest::addColumn<QDate>("lastDate");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("day before") << QDate(2026, 12, 30) << 30 << QDate(2027, 1, 28) << false;
+        QTest::newRow("30 December + 30 days") << QDate(2026, 12, 30) << 30 << QDate(2027, 1, 29) << true;
+        QTest::newRow("later") << QDate(2026, 12, 30) << 30 << QDate(2027, 3, 1) << true;
+        QTest::newRow("never checked") << QDate() << 30 << QDate(2027, 1, 1) << true;
+    }
+
+    void schedule()
+    {
+        QFETCH(QDate, lastDate);
+        QFETCH(int, interval);
+        QFETCH(QDate, today);
+        QFETCH(bool, due);
+        QCOMPARE(AutoUpdateDue(lastDate, interval, today), due);
+    }
+
+    // What the site's description makes the check do; the user answers `answer`.
+    void check_data()
+    {
+        QTest::addColumn<QString>("programVersion");
+        QTest::addColumn<QByteArray>("description");  // empty QByteArray(): no version.txt on the site
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("opened");  // the package opened in the browser, relative to the site
+
+        const QByteArray none;
+        const QString offer = QStringLiteral(
+            "A new version (V1.10.0000)  of the Kelvane Circuit Desk has been released.\n\nThis program version is V%1.\n\n"
+            "Would you like to download an update for this application now?");
+        const QString instructions = QStringLiteral("Install the package.\nWe suggest using the following download directory: %1Updates/\n");
+        QTest::newRow("newer, taken") << "1.00.0000" << QByteArray("1.10.0000\tKelvane-1.10.deb\tUpgrade.txt\tnotify.txt\r\n") << Msg::AnswerYes
+                                      << QStringList{offer.arg("1.00.0000"), instructions} << "/KELVANE/Kelvane-1.10.deb";
+        QTest::newRow("newer, declined") << "1.00.0000" << QByteArray("1.10.0000\tKelvane-1.10.deb\tUpgrade.txt") << Msg::AnswerNo
+                                         << QStringList{offer.arg("1.00.0000")} << "";
+        QTest::newRow("compared as text: 1.10 after 1.09")
+            << "1.09.0000" << QByteArray("1.10.0000\tKelvane-1.10.deb") << Msg::AnswerYes << QStringList{offer.arg("1.09.0000")}
+            << "/KELVANE/Kelvane-1.10.deb";
+        QTest::newRow("fewer than 3 fields: no instructions") << "1.00.0000" << QByteArray("1.10.0000\tKelvane.deb\n") << Msg::AnswerYes
+                                                              << QStringList{offer.arg("1.00.0000")} << "/KELVANE/Kelvane.deb";
+        QTest::newRow("equal") << "1.00.0000" << QByteArray("1.00.0000\tKelvane.deb\tUpgrade.txt") << 0 << QStringList{} << "";
+        QTest::newRow("older") << "1.00.0000" << QByteArray("0.99.0000\tKelvane.deb") << 0 << QStringList{} << "";
+        QTest::newRow("page saying File Not Found") << "1.00.0000" << QByteArray("<html>File Not Found</html>") << 0
+                                                    << QStringList{NoUpdatesText} << "";
+        QTest::newRow("no description on the site") << "1.00.0000" << none << 0 << QStringList{NoUpdatesText} << "";
+        QTest::newRow("empty description") << "1.00.0000" << QByteArray("") << 0 << QStringList{NoConnectionText} << "";
+        QTest::newRow("not a version") << "1.00.0000" << QByteArray("<html>welcome</html>\tx") << 0 << QStringList{} << "";
+    }
+
+    void check()
+    {
+        QFETCH(QString, programVersion);
+        QFETCH(QByteArray, description);
+        QFETCH(int, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, opened);
+        ProgramFolder folder;
+        UpdateSite site;
+        if (!description.isNull())
+            site.files.insert(QStringLiteral("/KELVANE/version.txt"), description);
+        site.files.insert(QStringLiteral("/KELVANE/Upgrade.txt"), "Install the package.\n");
+        app().program.ProgramVersion = programVersion;
+        app().settings.WebSite2 = site.address() + QLatin1Char('/');
+        app().settings.ProductFamily = QStringLiteral("KCD");
+        folder.dialogs().answers = {answer};
+
+        mnuUpdateCheck_Click(false);
+
+        QStringList shown;
+        for (const MessageRequest &m : folder.dialogs().shown) {
+            shown << m.text;
+            QCOMPARE(m.title, QStringLiteral("Kelvane Circuit Desk - Checking for Updates"));
+        }
+        for (QString &m : messages)
+            if (m.contains(QStringLiteral("%1")))
+                m = m.arg(folder.path());
+        QCOMPARE(shown, messages);
+        QStringList expectedDocuments{site.address() + QStringLiteral("/cgi/updates.pl?product=KCD-") + VersionCode(programVersion)
+                                      + QStringLiteral("-U")};
+        if (!opened.isEmpty())
+            expectedDocuments << site.address() + opened;
+        QCOMPARE(folder.shell().documents, expectedDocuments);
+        // The notification address is fetched once the offer is taken.
+        QCOMPARE(site.requests.contains(QStringLiteral("/KELVANE/notify.txt")), QTest::currentDataTag() == QByteArray("newer, taken"));
+    }
+
+    void noSiteSaysSoOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("asked by the user") << false;
+        QTest::newRow("automatic") << true;
+    }
+
+    void noSiteSaysSoOnlyWhenAsked()
+    {
+        QFETCH(bool, automatic);
+        ProgramFolder folder;
+        app().settings.WebSite2 = closedAddress();
+        mnuUpdateCheck_Click(automatic);
+        QCOMPARE(folder.dialogs().shown.size(), automatic ? 0 : 1);
+        if (!automatic) {
+            QCOMPARE(folder.dialogs().shown[0].text, NoConnectionText);
+            QCOMPARE(folder.dialogs().shown[0].style, Msg::Exclamation);
+        }
+    }
+
+    // The start-up step: the switch's caption, and the check once it is due.
+    void automaticCheckWhenDue_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("checks");
+        QTest::newRow("off") << false << QDate(2027, 2, 1) << false;
+        QTest::newRow("on, not yet due") << true << QDate(2027, 1, 28) << false;
+        QTest::newRow("on, due") << true << QDate(2027, 1, 29) << true;
+    }
+
+    void automaticCheckWhenDue()
+    {
+        QFETCH(bool, on);
+        QFETCH(QDate, today);
+        QFETCH(bool, checks);
+        ProgramFolder folder;
+        UpdateSite site;
+        site.files.insert(QStringLiteral("/KELVANE/version.txt"), "1.00.0000\tKelvane.deb");
+        MainMenu *menu = folder.startToMainMenu();
+        setClock([today] { return QDateTime(today, QTime(9, 0)); });
+        SettingsRecord &s = app().settings;
+        s.WebSite2 = site.address();
+        s.Opt3 = on;
+        s.Interval = 30;
+        s.LastDate = QDate(2026, 12, 30);
+        auto *entry = menu->findChild<QAction *>(QStringLiteral("mnuAutoUpdate"));
+        folder.shell().documents.clear();
+
+        QCOMPARE(rtnSetAutoUpdates(entry), on);
+        QCOMPARE(entry->text(), on ? QStringLiteral("&Disable Automatic Updates") : QStringLiteral("&Enable Automatic Updates"));
+        QCOMPARE(site.requests.contains(QStringLiteral("/KELVANE/version.txt")), checks);
+        QCOMPARE(folder.shell().documents.size(), checks ? 1 : 0);
+        QCOMPARE(s.LastDate, checks ? today : QDate(2026, 12, 30));
+        if (checks) {
+            // The new date is kept in the settings row.
+            auto db = folder.open();
+            Recordset rs = db->query(QStringLiteral("SELECT LastDate, Interval FROM INIFile"));
+            rs.moveFirst();
+            QCOMPARE(rs.field(QStringLiteral("LastDate")).toDate(), today);
+            QCOMPARE(rs.field(QStringLiteral("Interval")).toInt(), 30);
+        }
+        QVERIFY(folder.dialogs().shown.isEmpty());
+    }
+
+    // The main menu's switch turns automatic updates on (checking at once, as
+    // none was made yet) and off; "Check for updates" checks.
+    void mainMenuEntries()
+    {
+        ProgramFolder folder;
+        UpdateSite site;
+        site.files.insert(QStringLiteral("/KELVANE/version.txt"), "1.00.0000\tKelvane.deb");
+        folder.open()->executeNative(QStringLiteral("UPDATE INIFile SET WebSite2 = ?"), {site.address()});
+        MainMenu *menu = folder.startToMainMenu();
+        auto *entry = menu->findChild<QAction *>(QStringLiteral("mnuAutoUpdate"));
+        QCOMPARE(entry->text(), QStringLiteral("&Enable Automatic Updates"));
+        QVERIFY(site.requests.isEmpty());
+
+        entry->trigger();
+        QCOMPARE(entry->text(), QStringLiteral("&Disable Automatic Updates"));
+        QVERIFY(app().settings.Opt3);
+        QCOMPARE(site.requests, QStringList{QStringLiteral("/KELVANE/version.txt")});
+        {
+            Recordset rs = folder.open()->query(QStringLiteral("SELECT Opt3 FROM INIFile"));
+            rs.moveFirst();
+            QVERIFY(rs.field(QStringLiteral("Opt3")).toBool());
+        }
+        entry->trigger();
+        QCOMPARE(entry->text(), QStringLiteral("&Enable Automatic Updates"));
+        QVERIFY(!app().settings.Opt3);
+
+        menu->findChild<QAction *>(QStringLiteral("mnuUpdateCheck"))->trigger();
+        QCOMPARE(site.requests.size(), 2);
+        QVERIFY(folder.dialogs().shown.isEmpty());  // the same version: nothing to say
+    }
+};
+
+QTEST_MAIN(tst_UpdateCheck)
+#include "tst_UpdateCheck.moc"
