@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
+#include <QEventLoop>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -349,6 +351,18 @@ void FormWindow::endCalculatorLoad(const QList<QLineEdit *> &resultFields)
     endLoad(resultFields);
     if (MainWindowControl *mainWindow = app().installed.mainWindow)
         mainWindow->hideMainWindow();
+}
+
+void ShowModalWindow(QWidget *window)
+{
+    QPointer<QWidget> shown(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    window->activateWindow();
+    if (shown)
+        loop.exec();
 }
 
 }  // namespace kv

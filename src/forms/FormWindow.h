@@ -122,4 +122,8 @@ private:
     bool m_programClose = false;
 };
 
+// Shows `window` application-modal and returns once it has been unloaded
+// (deleted); returns at once when it unloaded itself while being shown.
+void ShowModalWindow(QWidget *window);
+
 }  // namespace kv

@@ -10,18 +10,6 @@ namespace kv {
 
 namespace {
 
-// Shows the window modally and returns once it has been unloaded.
-void showModal(FormWindow *window)
-{
-    QPointer<FormWindow> shown(window);
-    window->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    if (shown)
-        loop.exec();
-}
-
 QWidget *callingWindow(QWidget *caller)
 {
     return caller ? caller->window() : nullptr;
@@ -33,7 +21,7 @@ void ShowStandardResistors(QWidget *caller, const QString &valueText)
 {
     auto *window = new frmResistors(callingWindow(caller));
     window->setSpecifiedValue(valueText);
-    showModal(window);
+    ShowModalWindow(window);
 }
 
 void OpenStandardResistorsForEntry()
@@ -47,7 +35,7 @@ void ShowStandardCapacitors(QWidget *caller, const QString &valueText)
 {
     auto *window = new frmCapacitors(callingWindow(caller));
     window->setSpecifiedValue(valueText);
-    showModal(window);
+    ShowModalWindow(window);
 }
 
 }  // namespace kv

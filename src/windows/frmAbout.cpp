@@ -75,13 +75,7 @@ void ShowAbout(QWidget *caller, bool modal)
         window->show();
         return;
     }
-    QPointer<frmAbout> shown(window);
-    window->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    if (shown)
-        loop.exec();
+    ShowModalWindow(window);
 }
 
 frmAbout::frmAbout(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmAbout>())

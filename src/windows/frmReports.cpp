@@ -57,13 +57,7 @@ bool ShowReportMenu(const QString &formName, QWidget *caller)
         auto *window = new frmReports(caller ? caller->window() : nullptr);
         if (window->unloadedAtLoad())
             return;
-        QPointer<frmReports> open(window);
-        window->setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-        window->show();
-        if (open)
-            loop.exec();
+        ShowModalWindow(window);
         shown = true;
     });
     return shown;

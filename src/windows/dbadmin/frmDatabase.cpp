@@ -235,14 +235,7 @@ void frmDatabase::userClose() { leave(true); }
 
 void ShowDatabaseWindow(QWidget *parent)
 {
-    auto *window = new frmDatabase(parent);
-    QPointer<FormWindow> shown(window);
-    window->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    if (shown)
-        loop.exec();
+    ShowModalWindow(new frmDatabase(parent));
 }
 
 namespace {

@@ -92,15 +92,7 @@ void rtnLogoff()
 
 void ShowLogoffWindow()
 {
-    auto *window = new frmLogoff;
-    QPointer<FormWindow> shown(window);
-    window->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    window->activateWindow();
-    if (shown)
-        loop.exec();
+    ShowModalWindow(new frmLogoff);
 }
 
 }  // namespace kv
