@@ -16,7 +16,7 @@ endfunction()
 # Configures TEMPLATE into OUTPUT with the KELVANE_* text settings escaped.
 function(kelvane_configure_build_settings TEMPLATE OUTPUT)
   foreach(name KELVANE_COMPANY_TEXT KELVANE_COPYRIGHT KELVANE_MAKER_WEBSITE KELVANE_MAKER_NAME
-               KELVANE_PDF_VIEWER_WEBSITE KELVANE_DB_PASSWORD)
+               KELVANE_PDF_VIEWER_WEBSITE KELVANE_DB_PASSWORD KELVANE_UPDATE_PUBLIC_KEY)
     kelvane_c_string(${name}_C "${${name}}")
   endforeach()
   configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6sql6-odbc libgl-dev
-  libsqlcipher-dev unixodbc-dev libssl-dev
+  libsqlcipher-dev unixodbc-dev libssl-dev libarchive-dev
   xdg-utils
   poppler-utils
   mariadb-server odbc-mariadb

@@ -1,38 +1,33 @@
 #include "platform/Internet.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
+#include "platform/Modules.h"
 
 namespace kv {
 
 namespace {
 
 using ReadFunction = void (*)(const QString &, int, InternetAnswer &);
+using DownloadFunction = void (*)(const QString &, const QString &, int, const DownloadProgress &, InternetAnswer &);
 
-// The network module, found in the library folders (the program's own first);
-// null while it cannot be loaded.
-ReadFunction readFunction()
-{
-    static ReadFunction function = nullptr;
-    if (function)
-        return function;
-    for (const QString &folder : QCoreApplication::libraryPaths()) {
-        QLibrary module(folder + QStringLiteral("/kelvane_internet"));
-        if (module.load())
-            function = reinterpret_cast<ReadFunction>(module.resolve("kelvaneInternetRead"));
-        if (function)
-            break;
-    }
-    return function;
-}
+constexpr const char *NetworkModule = "kelvane_internet";
 
 }  // namespace
 
 InternetAnswer InternetRead(const QString &address, int timeoutMs)
 {
+    static const auto read = reinterpret_cast<ReadFunction>(ModuleFunction(NetworkModule, "kelvaneInternetRead"));
     InternetAnswer answer;
-    if (ReadFunction read = readFunction())
+    if (read)
         read(address, timeoutMs, answer);
+    return answer;
+}
+
+InternetAnswer InternetDownload(const QString &address, const QString &path, const DownloadProgress &progress, int timeoutMs)
+{
+    static const auto download = reinterpret_cast<DownloadFunction>(ModuleFunction(NetworkModule, "kelvaneInternetDownload"));
+    InternetAnswer answer;
+    if (download)
+        download(address, path, timeoutMs, progress, answer);
     return answer;
 }
 

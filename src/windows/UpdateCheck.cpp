@@ -7,14 +7,22 @@
 #include "core/WorkingConnection.h"
 #include "forms/FieldHelpers.h"
 #include "forms/Help.h"
+#include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Internet.h"
+#include "platform/Signature.h"
+#include "platform/Termination.h"
+
+#include "BuildSettings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
 #include <QRegularExpression>
 
 namespace kv {
@@ -22,6 +30,16 @@ namespace kv {
 namespace {
 
 int updateCheckPause = 2000;
+
+// The public key packages are checked against; tests put their own in place.
+QByteArray publicKey = QByteArray::fromHex(build::UpdatePublicKey);
+
+// The files of the automatic update, downloaded in this order: the package, its
+// detached signature, its notes and the description it belongs to.
+const QStringList UpdateFiles = {QStringLiteral("Update.zip"), QStringLiteral("Update.zip.sig"), QStringLiteral("ReadMe.txt"),
+                                 QStringLiteral("version.txt")};
+
+enum class AutomaticUpdate { NotPossible, Cancelled };
 
 // The interval of automatic checks when the settings give none.
 constexpr int DefaultInterval = 30;
@@ -49,11 +67,105 @@ QString siteText(const QString &address)
     return answer.status >= 200 && answer.status < 300 ? QString::fromUtf8(answer.body) : QString();
 }
 
+// The folder the automatic update downloads into.
+QString updatesFolder()
+{
+    return WritableFolder(app().program.ProgramFolder) + QStringLiteral("Updates/");
+}
+
+// Deletes everything in the updates folder (errors ignored).
+void emptyUpdatesFolder()
+{
+    const QString folder = updatesFolder();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
+// Whether the description and this installation allow the automatic update;
+// the log says why not when the site offers it.
+bool automaticUpdatePossible(const QStringList &fields)
+{
+    const ProgramValues &p = app().program;
+    if (fields.size() < 7 || fields[6].isEmpty())
+        return false;
+    QString why;
+    if (!FileExists(p.ProgramFolder, p.ProgramName + QStringLiteral(".cfg")))
+        why = QStringLiteral("no control database beside the program");
+    else if (publicKey.isEmpty())
+        why = QStringLiteral("this build has no update key");
+    else if (!FolderIsWritable(p.ProgramFolder))
+        why = QStringLiteral("the program folder is read-only");
+    if (why.isEmpty())
+        return true;
+    rtnWriteLog(QStringLiteral("Automatic update not used: ") + why);
+    return false;
+}
+
+// Why the downloaded package may not be used; empty when its signature is good.
+QString packageFault(const QString &folder)
+{
+    QFile package(folder + UpdateFiles[0]);
+    QFile signature(folder + UpdateFiles[1]);
+    if (!package.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
+        return QStringLiteral("the package or its signature cannot be read");
+    if (!VerifySignature(package.readAll(), signature.readAll(), publicKey))
+        return QStringLiteral("the signature does not match the package");
+    return {};
+}
+
+// The automatic update: downloads the package, checks its signature, unpacks it
+// and starts the updater it holds, which ends the program. Returns when the
+// update cannot be done this way (the browser download follows) or the user
+// cancelled it.
+AutomaticUpdate automaticUpdate(const QString &base, QWidget *window)
+{
+    ProgramValues &p = app().program;
+    const QString folder = updatesFolder();
+    emptyUpdatesFolder();
+    for (int i = 0; i < UpdateFiles.size(); ++i) {
+        bool cancelled = false;
+        if (!InternetGetFile(base + UpdateFiles[i], folder + UpdateFiles[i], true, &cancelled)) {
+            if (cancelled) {
+                rtnWriteLog(QStringLiteral("Application update download cancelled"));
+                emptyUpdatesFolder();
+                return AutomaticUpdate::Cancelled;
+            }
+            p.MessageText = QStringLiteral("An error occured while downloading the application update files.") + QLatin1Char('\n')
+                            + QStringLiteral("Please try the Update Process again.  If the problem persists, ")
+                            + QStringLiteral("Please contact Technical Support.");
+            rtnWriteLog(p.MessageText + QLatin1Char(' ') + QString::number(i));
+            return AutomaticUpdate::NotPossible;
+        }
+        rtnStatusMessage(window, QStringLiteral("File Download ") + QString::number(i) + QStringLiteral(" of 3 Completed"));
+    }
+
+    // Only a package signed with the maker's key is ever unpacked or run.
+    QString fault = packageFault(folder);
+    if (fault.isEmpty()) {
+        fault = UnpackArchive(folder + UpdateFiles[0], folder);
+        if (!fault.isEmpty())
+            fault = QStringLiteral("it cannot be unpacked: ") + fault;
+    }
+    const QString updater = folder + QLatin1Char('U') + p.ProgramName;
+    if (fault.isEmpty() && !QFileInfo(updater).isFile())
+        fault = QStringLiteral("it holds no updater U") + p.ProgramName;
+    if (!fault.isEmpty()) {
+        rtnWriteLog(QStringLiteral("Update package refused, ") + fault + QStringLiteral(": Standard Process used"));
+        emptyUpdatesFolder();
+        return AutomaticUpdate::NotPossible;
+    }
+    QFile::setPermissions(updater, QFile::permissions(updater) | QFile::ExeOwner | QFile::ReadOwner);
+    rtnWriteLog(QStringLiteral("Calling '") + updater);
+    if (rtnLaunchProgram(updater, QString(), 1, true) == 0)
+        return AutomaticUpdate::NotPossible;
+    EndProgram(0);
+}
+
 // The package address opened in the user's browser, with the instructions first when the site has them.
 void manualUpdate(const QString &base, const QStringList &fields, QWidget *window)
 {
     ProgramValues &p = app().program;
-    const QString updates = WritableFolder(p.ProgramFolder) + QStringLiteral("Updates/");
+    const QString updates = updatesFolder();
     if (fields.size() > 2) {
         const QString instructions = siteText(base + fields[2]);
         if (!instructions.isEmpty()) {
@@ -138,6 +250,8 @@ void checkForUpdates(bool automatic, QWidget *window)
     // The notification address is fetched once; what it answers is not used.
     if (fields.size() > 3)
         ErrorBoundary(IgnoreError, [&] { InternetRead(base + fields[3]); });
+    if (automaticUpdatePossible(fields) && automaticUpdate(base, window) == AutomaticUpdate::Cancelled)
+        return;
     manualUpdate(base, fields, window);
 }
 
@@ -175,6 +289,54 @@ bool AutoUpdateDue(const QDate &lastDate, int interval, const QDate &today)
 void setUpdateCheckPause(int milliseconds)
 {
     updateCheckPause = milliseconds;
+}
+
+void setUpdatePublicKey(const QByteArray &key)
+{
+    publicKey = key;
+}
+
+bool InternetGetFile(const QString &address, const QString &path, bool replace, bool *cancelled)
+{
+    ProgramValues &p = app().program;
+    QWidget *window = QApplication::activeWindow();
+    p.MessageText = QStringLiteral("Downloading Program Updates...");
+    rtnStatusMessage(window, p.MessageText);
+    rtnWriteLog(p.MessageText + address);
+    if (replace && QFileInfo::exists(path))
+        QFile::remove(path);
+    PauseWithEvents(100);
+    if (QFileInfo::exists(path)) {
+        rtnWriteLog(QStringLiteral("modUpdates:InternetGetFile:Unable to delete files"));
+        return false;
+    }
+
+    QProgressDialog progress(p.MessageText + QLatin1Char('\n') + QFileInfo(path).fileName(), QStringLiteral("Cancel"), 0, 0, window);
+    progress.setWindowTitle(p.MessageTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.show();
+    // Kilobytes, so that any package fits the bar's range.
+    const InternetAnswer answer = InternetDownload(address, path, [&](qint64 received, qint64 total) {
+        if (total > 0)
+            progress.setMaximum(int(qMin<qint64>(total / 1024, INT_MAX)));
+        progress.setValue(int(qMin<qint64>(received / 1024, INT_MAX)));
+        return !progress.wasCanceled();
+    });
+    progress.hide();
+    if (cancelled)
+        *cancelled = answer.cancelled || progress.wasCanceled();
+
+    if (QFileInfo::exists(path)) {
+        rtnStatusMessage(window, QStringLiteral("Program Update Download Complete"));
+        rtnWriteLog(QStringLiteral("Program Update Download Complete"));
+        return true;
+    }
+    if (answer.notFound())
+        rtnWriteLog(QStringLiteral("modUPdates:InternetGetFile:File not found: ") + address);
+    return false;
 }
 
 void mnuUpdateCheck_Click(bool automatic, QWidget *window)

@@ -3,6 +3,7 @@
 // the automatic check every Interval days and its menu switch.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,15 @@ bool rtnSetAutoUpdates(QAction *menuEntry);
 // The switch: turns automatic updates on or off; returns the new state.
 bool rtnToggleAutoUpdates(QAction *menuEntry);
 
+// Downloads `address` into `path` (deleting an older file first when `replace`),
+// with a progress bar the user can cancel; true when the file has arrived.
+// `cancelled`, when given, says whether the user cancelled.
+bool InternetGetFile(const QString &address, const QString &path, bool replace, bool *cancelled = nullptr);
+
 // The pause before the versions are compared (milliseconds); tests shorten it.
 void setUpdateCheckPause(int milliseconds);
+// The public key update packages must be signed with (32 raw bytes; empty: no
+// automatic update). The build setting gives it; tests put their own in place.
+void setUpdatePublicKey(const QByteArray &key);
 
 }  // namespace kv

@@ -1,15 +1,20 @@
 // The update check against an update site on the loopback address: the
-// description variants, the offer and the download in the browser; the
-// version code, the field splitting, the schedule and the menu switch.
+// description variants, the offer, the download in the browser and the signed
+// package; the version code, the field splitting, the schedule and the menu
+// switch.
 #include "windows/UpdateCheck.h"
 
 #include "app/MainMenu.h"
 #include "core/ProgramValues.h"
 #include "platform/Clock.h"
+#include "platform/Termination.h"
+#include "support/PackageSupport.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHash>
+#include <QProgressDialog>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -26,6 +31,7 @@ class UpdateSite : public QObject
 public:
     QHash<QString, QByteArray> files;  // path ("/KELVANE/version.txt") -> content
     QStringList requests;
+    QString stalled;  // a path whose answer stops halfway and never ends
 
     UpdateSite()
     {
@@ -50,8 +56,14 @@ private:
         pending.remove(socket);
         const bool found = files.contains(path);
         const QByteArray body = found ? files.value(path) : QByteArray("<html><body>404 Not Found</body></html>");
-        socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Type: text/plain\r\nContent-Length: ")
-                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        const QByteArray head = (found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
+                                + QByteArray("Content-Type: text/plain\r\nContent-Length: ") + QByteArray::number(body.size())
+                                + "\r\nConnection: close\r\n\r\n";
+        if (path == stalled) {
+            socket->write(head + body.left(body.size() / 2));
+            return;
+        }
+        socket->write(head + body);
         socket->disconnectFromHost();
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -73,6 +85,42 @@ QString closedAddress()
 const QString NoConnectionText = QStringLiteral(
     "There was a problem accessing the internet update web site.\n\nMake sure that you have an active internet connection and try again.\n\n"
     "Should the problem persist, please contact Technical Support by going to our web site.\n");
+// The update site's description offering 1.10.0000 with the automatic update.
+const QByteArray AutomaticDescription("1.10.0000\tKelvane-1.10.deb\tUpgrade.txt\t\t\t\tauto\n");
+
+// An update site with a package whose updater leaves a marker file in the
+// program folder (the updater runs in the folder's Updates/).
+struct PackageSite
+{
+    UpdateSite site;
+    SigningKey maker;
+    QByteArray package = ZipArchive({{QStringLiteral("UKelvane"), "#!/bin/sh\necho updated > \"$(dirname \"$0\")/../updated.txt\"\n", 0755},
+                                     {QStringLiteral("ReadMe.txt"), "Kelvane 1.10\n"}});
+
+    PackageSite()
+    {
+        site.files.insert(QStringLiteral("/KELVANE/version.txt"), AutomaticDescription);
+        site.files.insert(QStringLiteral("/KELVANE/Update.zip"), package);
+        site.files.insert(QStringLiteral("/KELVANE/Update.zip.sig"), maker.sign(package));
+        site.files.insert(QStringLiteral("/KELVANE/ReadMe.txt"), "Kelvane 1.10\n");
+        setUpdatePublicKey(maker.publicKey());
+        app().program.ProgramVersion = QStringLiteral("1.00.0000");
+        app().settings.WebSite2 = site.address();
+    }
+    ~PackageSite() { setUpdatePublicKey({}); }
+};
+
+// Runs the check the user asked for; true when it ended the program.
+bool checkEndsProgram()
+{
+    try {
+        mnuUpdateCheck_Click(false);
+    } catch (const ProgramEnded &) {
+        return true;
+    }
+    return false;
+}
+
 const QString NoUpdatesText = QStringLiteral("There are no program updates available for Kelvane Circuit Desk.\n\nPlease check back another time");
 
 }  // namespace
@@ -208,6 +256,104 @@ private slots:
         QCOMPARE(folder.shell().documents, expectedDocuments);
         // The notification address is fetched once the offer is taken.
         QCOMPARE(site.requests.contains(QStringLiteral("/KELVANE/notify.txt")), QTest::currentDataTag() == QByteArray("newer, taken"));
+    }
+
+    // The automatic update: only a package signed with the maker's key is
+    // unpacked and its updater run; anything else is refused, the log says why
+    // and the package is opened in the browser instead.
+    void signedPackage_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("logged");  // empty: the updater runs
+        QTest::newRow("signed by the maker") << "" << "";
+        QTest::newRow("signed with another key") << "other key" << "Update package refused, the signature does not match";
+        QTest::newRow("truncated") << "truncated" << "Update package refused, the signature does not match";
+        QTest::newRow("altered after signing") << "altered" << "Update package refused, the signature does not match";
+        QTest::newRow("no signature on the site")
+            << "no signature" << "An error occured while downloading the application update files.\r\nPlease try the Update Process again.";
+        QTest::newRow("signed, but without an updater") << "no updater" << "Update package refused, it holds no updater UKelvane";
+        QTest::newRow("signed, with a name leaving the folder") << "escaping" << "Update package refused, it cannot be unpacked";
+        QTest::newRow("no key in this build") << "no key" << "Automatic update not used: this build has no update key";
+    }
+
+    void signedPackage()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, logged);
+        ProgramFolder folder;
+        PackageSite p;
+        QByteArray &package = p.site.files[QStringLiteral("/KELVANE/Update.zip")];
+        QByteArray &signature = p.site.files[QStringLiteral("/KELVANE/Update.zip.sig")];
+        if (change == QLatin1String("other key"))
+            signature = SigningKey().sign(package);
+        else if (change == QLatin1String("truncated"))
+            package.chop(40);
+        else if (change == QLatin1String("altered"))
+            package[package.size() / 2] = char(package[package.size() / 2] ^ 1);
+        else if (change == QLatin1String("no signature"))
+            p.site.files.remove(QStringLiteral("/KELVANE/Update.zip.sig"));
+        else if (change == QLatin1String("no key"))
+            setUpdatePublicKey({});
+        else if (change == QLatin1String("no updater") || change == QLatin1String("escaping")) {
+            const QString name = change == QLatin1String("escaping") ? QStringLiteral("../UKelvane") : QStringLiteral("Other");
+            package = ZipArchive({{name, "#!/bin/sh\n", 0755}});
+            signature = p.maker.sign(package);
+        }
+        folder.dialogs().answers = {Msg::AnswerYes};
+
+        const bool ended = checkEndsProgram();
+
+        const QString updater = folder.file(QStringLiteral("Updates/UKelvane"));
+        const QString log = readText(folder.file(QStringLiteral("Kelvane.log")));
+        if (logged.isEmpty()) {
+            QVERIFY(ended);
+            QCOMPARE(folder.shell().programs, QStringList{updater + QLatin1Char(' ')});
+            QVERIFY(log.contains(QStringLiteral("Calling '") + updater));
+            QCOMPARE(folder.shell().documents.size(), 1);  // only the check request
+            // The updater that would have been started is a real program.
+            QCOMPARE(QProcess::execute(updater, {}), 0);
+            QCOMPARE(readText(folder.file(QStringLiteral("updated.txt"))), QStringLiteral("updated\n"));
+            return;
+        }
+        QVERIFY(!ended);
+        QVERIFY(folder.shell().programs.isEmpty());
+        QVERIFY2(log.contains(logged), qPrintable(log));
+        QCOMPARE(folder.shell().documents.last(), p.site.address() + QStringLiteral("/KELVANE/Kelvane-1.10.deb"));
+        if (change != QLatin1String("no key") && change != QLatin1String("no signature"))
+            QVERIFY(QDir(folder.file(QStringLiteral("Updates"))).isEmpty());
+        QVERIFY(!QFileInfo::exists(updater));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("UKelvane"))));
+    }
+
+    // The download shows its progress and can be cancelled: nothing is kept,
+    // nothing runs and the browser is not opened.
+    void cancelledDownload()
+    {
+        ProgramFolder folder;
+        PackageSite p;
+        p.site.files[QStringLiteral("/KELVANE/Update.zip")] = QByteArray(512 * 1024, 'x');
+        p.site.stalled = QStringLiteral("/KELVANE/Update.zip");
+        folder.dialogs().answers = {Msg::AnswerYes};
+        QString label;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible()) {
+                    label = progress->labelText();
+                    if (!qEnvironmentVariableIsEmpty("KELVANE_SHOTS"))
+                        progress->grab().save(qEnvironmentVariable("KELVANE_SHOTS") + QStringLiteral("/download-progress.png"));
+                    progress->cancel();
+                }
+        });
+        cancel.start(20);
+
+        QVERIFY(!checkEndsProgram());
+
+        QCOMPARE(label, QStringLiteral("Downloading Program Updates...\nUpdate.zip"));
+        QVERIFY(folder.shell().programs.isEmpty());
+        QCOMPARE(folder.shell().documents.size(), 1);  // only the check request
+        QVERIFY(QDir(folder.file(QStringLiteral("Updates"))).isEmpty());
+        QVERIFY(readText(folder.file(QStringLiteral("Kelvane.log"))).contains(QStringLiteral("Application update download cancelled")));
     }
 
     void noSiteSaysSoOnlyWhenAsked_data()
