@@ -14,6 +14,7 @@
 #include "windows/dbadmin/DatabaseStatus.h"
 #include "windows/frmAbout.h"
 #include "windows/SupportMail.h"
+#include "windows/NetworkUpdate.h"
 #include "windows/UpdateCheck.h"
 #include "core/ControlDatabase.h"
 #include "core/ErrorHandler.h"
@@ -76,6 +77,7 @@ void RegisterWindows()
     InstallReportPresenter();
     InstallDatabaseWindow();
     InstallDatabaseStatusTest();
+    InstallNetworkUpdate();
 }
 
 void TestDuplicateInstance()
