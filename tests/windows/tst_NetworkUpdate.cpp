@@ -79,6 +79,19 @@ private slots:
                  from + "Kelvane, " + folder.file("Kelvane") + "\n" + from + "Kelvane.cfg, " + folder.file("Kelvane.cfg") + "\n");
         QCOMPARE(folder.shell().programs, QStringList{folder.file(QStringLiteral("UpdApp")) + QLatin1Char(' ')});
         QCOMPARE(folder.endings, QList<int>{0});
+
+        // The update program beside the program copies the listed files into place.
+        QFile newProgram(from + "Kelvane");
+        newProgram.open(QIODevice::WriteOnly);
+        newProgram.write("new program");
+        newProgram.close();
+        newProgram.setPermissions(newProgram.permissions() | QFile::ExeOwner);
+        QFile::remove(folder.file(QStringLiteral("UpdApp")));
+        QVERIFY(QFile::copy(QStringLiteral(KV_BUILD_DIR "/UpdApp"), folder.file(QStringLiteral("UpdApp"))));
+        QCOMPARE(QProcess::execute(folder.file(QStringLiteral("UpdApp")), {}), 0);
+        QCOMPARE(readText(folder.file(QStringLiteral("Kelvane"))), QStringLiteral("new program"));
+        QVERIFY(QFileInfo(folder.file(QStringLiteral("Kelvane"))).isExecutable());
+        QCOMPARE(readText(folder.file(QStringLiteral("Kelvane.cfg"))), QStringLiteral("x"));
     }
 
     // Without the update program, or for a major update, the installation of
