@@ -248,7 +248,7 @@ void checkForUpdates(bool automatic, QWidget *window)
     }
     BusyCursor();
     // The notification address is fetched once; what it answers is not used.
-    if (fields.size() > 3)
+    if (fields.size() > 3 && !fields[3].isEmpty())
         ErrorBoundary(IgnoreError, [&] { InternetRead(base + fields[3]); });
     if (automaticUpdatePossible(fields) && automaticUpdate(base, window) == AutomaticUpdate::Cancelled)
         return;
