@@ -187,6 +187,16 @@ QString readText(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
+bool endsProgram(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const ProgramEnded &) {
+        return true;
+    }
+    return false;
+}
+
 QString ServerDatabase::serverConnectString() { return qEnvironmentVariable("KELVANE_TEST_MARIADB"); }
 
 ServerDatabase::ServerDatabase(bool withCatalogue)

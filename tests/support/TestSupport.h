@@ -132,4 +132,7 @@ QString statusText(QWidget *window);
 void writeText(const QString &path, const QString &text);
 QString readText(const QString &path);
 
+// Runs `body`; true when it ended the program (a recorded ending).
+bool endsProgram(const std::function<void()> &body);
+
 }  // namespace kv::test

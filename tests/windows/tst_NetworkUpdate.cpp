@@ -5,7 +5,6 @@
 #include "core/ProgramValues.h"
 #include "core/WorkingConnection.h"
 #include "platform/RegistryStore.h"
-#include "platform/Termination.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -28,12 +27,7 @@ void touch(const QString &path)
 // Runs the update; true when it ended the program.
 bool updateEndsProgram(bool majorUpdate)
 {
-    try {
-        UpdateApplication(majorUpdate);
-    } catch (const ProgramEnded &) {
-        return true;
-    }
-    return false;
+    return endsProgram([=] { UpdateApplication(majorUpdate); });
 }
 
 const QString Closing = QStringLiteral("Contact Information Services if Kelvane fails to start properly\nKelvane is terminating");
@@ -157,10 +151,7 @@ private slots:
         folder.startToMainMenu();
         QVERIFY(app().installed.applicationUpdater);
 
-        try {
-            app().installed.applicationUpdater->UpdateApplication(false);
-        } catch (const ProgramEnded &) {
-        }
+        endsProgram([] { app().installed.applicationUpdater->UpdateApplication(false); });
         QVERIFY(readText(folder.file(QStringLiteral("Kelvane.dat"))).startsWith(network.path() + QStringLiteral("/Kelvane, ")));
     }
 };

@@ -7,7 +7,6 @@
 #include "app/MainMenu.h"
 #include "core/ProgramValues.h"
 #include "platform/Clock.h"
-#include "platform/Termination.h"
 #include "support/PackageSupport.h"
 #include "support/TestSupport.h"
 
@@ -113,12 +112,7 @@ struct PackageSite
 // Runs the check the user asked for; true when it ended the program.
 bool checkEndsProgram()
 {
-    try {
-        mnuUpdateCheck_Click(false);
-    } catch (const ProgramEnded &) {
-        return true;
-    }
-    return false;
+    return endsProgram([] { mnuUpdateCheck_Click(false); });
 }
 
 const QString NoUpdatesText = QStringLiteral("There are no program updates available for Kelvane Circuit Desk.\n\nPlease check back another time");
