@@ -317,6 +317,7 @@ bool InternetGetFile(const QString &address, const QString &path, bool replace, 
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(0);
+    progress.setMinimumWidth(380);
     progress.show();
     // Kilobytes, so that any package fits the bar's range.
     const InternetAnswer answer = InternetDownload(address, path, [&](qint64 received, qint64 total) {
