@@ -252,6 +252,8 @@ void GetDefaultDatabase()
         if (fileProviders.size() != 1)
             return;
         const int id = fileProviders.first();
+        // The file ConfigFileName names, where the program keeps it (beside
+        // itself, or the user's copy).
         QString path = LocalControlFile();
         if (QFileInfo(path).fileName().compare(p.ConfigFileName, Qt::CaseInsensitive) != 0 || !FileExists(path))
             return;
