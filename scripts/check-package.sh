@@ -2,7 +2,7 @@
 # Checks a built package (the .deb path as $1) on this machine: lintian, the
 # desktop entry and the metainfo, then installs it with dpkg -i, starts the
 # installed program once as an ordinary user until its main menu has painted,
-# runs one calculation through the installed kelvane-calc, and removes it again.
+# runs one calculation through the installed kelvane-calc, and purges it again.
 set -euo pipefail
 deb="$1"
 as_root=()
@@ -32,7 +32,7 @@ test -f "$home/data/Kelvane/Kelvane.cfg"
 (cd "$home" && as_user "${run_env[@]}" kelvane-calc led --led-id 12 --supply 12 --standard) >/dev/null
 echo "The installed program reached its main menu as $user; its catalogue copy is in $home/data/Kelvane/"
 
-"${as_root[@]}" dpkg -r kelvane
-test ! -e /usr/lib/kelvane && test ! -e /usr/bin/kelvane
+"${as_root[@]}" dpkg --purge kelvane
+test ! -e /usr/lib/kelvane && test ! -e /usr/bin/kelvane && ! dpkg -s kelvane >/dev/null 2>&1
 rm -rf "$home"
 echo "kelvane: package checked, installed, started and removed"
