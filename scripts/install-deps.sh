@@ -9,6 +9,7 @@ packages=(
   libsqlcipher-dev unixodbc-dev libssl-dev libarchive-dev
   xdg-utils
   poppler-utils
+  lintian desktop-file-utils appstream
   mariadb-server odbc-mariadb
 )
 

@@ -1,6 +1,9 @@
 #include "core/CatalogueFiles.h"
 
+#include <QCryptographicHash>
 #include <QDate>
+#include <QSet>
+#include <QtEndian>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,7 +318,124 @@ QMap<QString, QString> tableFiles(const QDir &folder, const QStringList &tables)
     return files;
 }
 
+void setStamp(Connection &db, int stamp)
+{
+    // A pragma takes no parameters; the stamp is a number written by us.
+    db.executeNative(QStringLiteral("PRAGMA user_version = %1").arg(stamp));
+}
+
+// The rows of `table` in `from` whose key (first column) is not among `skipKeys`,
+// inserted into the same table of `to`, in the columns both tables have.
+long copyRows(Connection &from, Connection &to, const QString &table, const QSet<QString> &skipKeys)
+{
+    const QVector<Column> toColumns = to.tableColumns(table);
+    QStringList names;
+    for (const Column &column : from.tableColumns(table))
+        for (const Column &target : toColumns)
+            if (target.name.compare(column.name, Qt::CaseInsensitive) == 0)
+                names << quoteName(target.name);
+    if (names.isEmpty())
+        return 0;
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quoteName(table), names.join(QStringLiteral(", ")),
+                                    QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    Recordset rows = from.queryNative(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), quoteName(table)));
+    long copied = 0;
+    for (; !rows.eof(); rows.moveNext()) {
+        if (skipKeys.contains(rows.field(0).toString()))
+            continue;
+        QVariantList values;
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            values << rows.field(i);
+        to.executeNative(insert, values);
+        ++copied;
+    }
+    return copied;
+}
+
+// The keys (first column) of the rows of a table.
+QSet<QString> rowKeys(Connection &db, const QString &table)
+{
+    QSet<QString> keys;
+    const QVector<Column> columns = db.tableColumns(table);
+    if (columns.isEmpty())
+        return keys;
+    Recordset rows = db.queryNative(QStringLiteral("SELECT %1 FROM %2").arg(quoteName(columns.first().name), quoteName(table)));
+    for (; !rows.eof(); rows.moveNext())
+        keys.insert(rows.field(0).toString());
+    return keys;
+}
+
 }  // namespace
+
+int SeedStamp(const QString &dataFolder)
+{
+    requireFolder(dataFolder);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QDir folder(dataFolder);
+    // schema.sql too when the folder has it (a folder to load may hold table files only).
+    const QStringList files = folder.entryList({QStringLiteral("schema.sql"), QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+    for (const QString &name : std::as_const(files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(err::FileNotFound, QStringLiteral("File not found: %1").arg(file.fileName()));
+        hash.addData(name.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(file.readAll());
+    }
+    // 31 bits of the digest, never 0 (a file without a stamp).
+    const QByteArray digest = hash.result();
+    const int stamp = int(qFromBigEndian<quint32>(digest.constData()) & 0x7fffffffU);
+    return stamp == 0 ? 1 : stamp;
+}
+
+int CatalogueStamp(Connection &db)
+{
+    Recordset rs = db.queryNative(QStringLiteral("PRAGMA user_version"));
+    return rs.eof() ? 0 : rs.field(0).toInt();
+}
+
+void CopyCatalogueFile(const QString &original, const QString &copy)
+{
+    SiblingFile copied(copy);
+    if (!QFile::copy(original, copied.path())
+        || !QFile::setPermissions(copied.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be copied to '%2'.").arg(original, copy));
+    copied.place(false);
+}
+
+CatalogueRefresh RefreshCatalogueFile(const QString &shipped, const QString &copy, const QString &password)
+{
+    CatalogueRefresh result;
+    SiblingFile refreshed(copy);
+    ReleaseConnections release;
+    if (!QFile::copy(shipped, refreshed.path())
+        || !QFile::setPermissions(refreshed.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be copied to '%2'.").arg(shipped, refreshed.path()));
+    {
+        auto old = openFile(copy, password);
+        auto fresh = openFile(refreshed.path(), password);
+        const QStringList oldTables = old->tableNames();
+        fresh->beginTransaction();
+        for (const QString &table : fresh->tableNames()) {
+            const bool settings = table.compare(QLatin1String("INIFile"), Qt::CaseInsensitive) == 0;
+            if (!settings)
+                result.shippedRows += fresh->queryNative(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(table))).field(0).toLongLong();
+            if (!oldTables.contains(table))
+                continue;
+            if (settings) {
+                fresh->executeNative(QStringLiteral("DELETE FROM %1").arg(quoteName(table)));
+                result.settingsRows += copyRows(*old, *fresh, table, {});
+            } else {
+                result.userRows += copyRows(*old, *fresh, table, rowKeys(*fresh, table));
+            }
+        }
+        fresh->commit();
+    }
+    Connection::releaseSharedConnections();
+    refreshed.place(true);
+    return result;
+}
 
 void WritePrivateFile(const QString &path, const QString &text) { writePrivateFile(path, text); }
 
@@ -351,6 +471,7 @@ void CreateCatalogue(const QString &databaseFile, const QString &password, const
         db->beginTransaction();
         db->executeNative(schema);
         LoadCatalogue(*db, dataFolder);
+        setStamp(*db, SeedStamp(dataFolder));
         db->commit();
     }
     Connection::releaseSharedConnections();
@@ -429,6 +550,7 @@ long LoadCatalogueFile(const QString &databaseFile, const QString &password, con
         auto db = openFile(loaded.path(), password);
         db->beginTransaction();
         rows = LoadCatalogue(*db, dataFolder);
+        setStamp(*db, SeedStamp(dataFolder));
         db->commit();
     }
     Connection::releaseSharedConnections();

@@ -30,6 +30,33 @@ long LoadCatalogueFile(const QString &databaseFile, const QString &password, con
 // leaves the file as it was.
 void RekeyCatalogueFile(const QString &databaseFile, const QString &password, const QString &newPassword);
 
+// The stamp of a seed folder: a number drawn from the text of schema.sql (when
+// there) and of every .tsv file, so that a change to any of them gives another stamp. Create
+// and load write it into the database file (its user version), where
+// CatalogueStamp reads it back; 0 is a file without one.
+int SeedStamp(const QString &dataFolder);
+int CatalogueStamp(Connection &db);
+
+// Copies a catalogue file to `copy`, which must not exist yet; the copy is
+// readable and writable by its owner only, whatever the original's permissions.
+void CopyCatalogueFile(const QString &original, const QString &copy);
+
+// What RefreshCatalogueFile did.
+struct CatalogueRefresh
+{
+    long shippedRows = 0;   // rows of the catalogue tables, from the shipped file
+    long settingsRows = 0;  // rows of the settings table kept from the copy
+    long userRows = 0;      // rows the copy added to the catalogue tables, kept
+};
+
+// Refreshes the copy of a catalogue from a newer shipped file: the copy becomes
+// the shipped catalogue again, with the copy's settings rows (INIFile) and the
+// rows the copy holds under keys the shipped tables do not use (the rows its user
+// added; every table is keyed by its first column). Columns are matched by
+// name, so a shipped file with more or fewer columns or tables is fine. The new
+// copy replaces the old one in one step only when complete.
+CatalogueRefresh RefreshCatalogueFile(const QString &shipped, const QString &copy, const QString &password);
+
 // Writes schema.sql and one .tsv file per table into the folder, readable by
 // the owner only from their creation on: a dump is a full copy, stored
 // connections included. The result is true when a stored password was written.

@@ -3,6 +3,7 @@
 #include "core/DataAccess.h"
 #include "core/DataBackend.h"
 #include "core/ErrorHandler.h"
+#include "core/ProgramFiles.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "core/Settings.h"
@@ -50,11 +51,7 @@ bool ControlDatabaseIsWritable()
 
 QString LocalControlFile()
 {
-    const ProgramValues &p = app().program;
-    const QString cfg = FindFile(p.ProgramFolder, p.ProgramName + QStringLiteral(".CFG"));
-    if (QFileInfo(cfg).isFile())
-        return cfg;
-    return FindFile(p.ProgramFolder, p.ProgramName + QStringLiteral(".mdb"));
+    return ProgramFilePath(ProgramFile::Catalogue);
 }
 
 void StartOpeningControlDatabase()
@@ -78,6 +75,7 @@ int OpenControlDatabase()
     ErrorBoundary(controlStepError, [] { rtnWriteLog(QStringLiteral("Opening Control Database")); });
     ErrorBoundary(controlStepError, [] { LoadINIFileArrays(); });
     ErrorBoundary(controlStepError, [&] { p.MessageTitle = p.ProgramTitle + QStringLiteral(" - Initialization"); });
+    ErrorBoundary(controlStepError, [] { PrepareCatalogue(); });
     ErrorBoundary(controlStepError, [&] { file = LocalControlFile(); });
     ErrorBoundary(controlStepError, [&] {
         if (!QFileInfo(file).isFile())
@@ -254,10 +252,11 @@ void GetDefaultDatabase()
         if (fileProviders.size() != 1)
             return;
         const int id = fileProviders.first();
-        QString path = p.ProgramFolder + p.ConfigFileName;
-        if (!FileExists(path))
+        // The file ConfigFileName names, where the program keeps it (beside
+        // itself, or the user's copy).
+        QString path = LocalControlFile();
+        if (QFileInfo(path).fileName().compare(p.ConfigFileName, Qt::CaseInsensitive) != 0 || !FileExists(path))
             return;
-        path = FindFile(p.ProgramFolder, p.ConfigFileName);
         // Any error number, negative ones included, means the connection did not open.
         if (SetDatabaseConnection(id, path, p.DefaultDbPassword, QString(), QString(), nullptr, 0) != 0)
             return;

@@ -14,6 +14,8 @@ int OpenControlDatabase();
 // thread, with the configured password, before anything else of start-up:
 // OpenControlDatabase then finds its key derived and the file open. It reports
 // nothing; whatever is wrong with the file OpenControlDatabase meets and reports.
+// (Where the user has a copy of the catalogue, the file beside the program is
+// the shipped one, whose stamp PrepareCatalogue reads.)
 void StartOpeningControlDatabase();
 
 // Builds the connection string of a provider (1 Jet 3.51, 2 Jet 4.0, 3 SQL
@@ -62,7 +64,8 @@ class Connection;
 // ControlDatabase when it is open; error 91 (object not set) otherwise.
 Connection &OpenControlDatabaseHandle();
 
-// The local control database file: <ProgramName>.CFG, else <ProgramName>.mdb.
+// The local control database file: <ProgramName>.CFG, else <ProgramName>.mdb,
+// beside the program or the user's copy of it (ProgramFile::Catalogue).
 // It can be written when this user may change the file and its folder (where
 // the engine keeps its journal while it writes).
 bool ControlDatabaseIsWritable();

@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandler.h"
 #include "core/NumberFormat.h"
+#include "core/ProgramFiles.h"
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
 #include "platform/Clock.h"
@@ -95,18 +96,22 @@ void openLog()
         put(log.LogHeaderText);
         endLine();
     }
+    // Where this run keeps the files it writes.
+    put((UsesUserDataFolder() ? QStringLiteral("Files Folder (user's data folder): '") : QStringLiteral("Files Folder (program's folder): '"))
+        + WrittenFilesFolder() + QLatin1Char('\''));
+    endLine();
 }
 
 }  // namespace
 
 QString runLogPath()
 {
-    return WritableFolder(app().program.ProgramFolder) + app().program.ProgramName + QStringLiteral(".log");
+    return ProgramFilePath(ProgramFile::RunLog);
 }
 
 QString errorLogCopyPath()
 {
-    return WritableFolder(app().program.ProgramFolder) + app().program.ProgramName + QStringLiteral("Error.log");
+    return ProgramFilePath(ProgramFile::ErrorLogCopy);
 }
 
 void rtnWriteLog(const QString &text)

@@ -1,6 +1,7 @@
 #include "core/Utilities.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ProgramFiles.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 
@@ -13,10 +14,10 @@ void CheckUpdateFolder(QString &folder)
     if (!folder.isEmpty())
         return;
     ErrorBoundary(IgnoreError, [&] {
-        folder = app().program.ProgramFolder + QStringLiteral("Updates/");
+        folder = ProgramFilePath(ProgramFile::Updates);
         if (!QDir(folder).exists()) {
             rtnWriteLog(QStringLiteral("Creating Update Folder: ") + folder);
-            QDir(app().program.ProgramFolder).mkdir(QStringLiteral("Updates"));
+            QDir().mkdir(folder);
         }
     });
 }

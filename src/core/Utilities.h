@@ -6,7 +6,7 @@
 namespace kv {
 
 // Makes sure the folder for downloaded updates exists: an empty Folder becomes
-// <ProgramFolder>Updates/, created when missing. Errors are ignored.
+// the Updates/ folder of the written files (ProgramFiles.h), created when missing. Errors are ignored.
 void CheckUpdateFolder(QString &folder);
 
 }  // namespace kv

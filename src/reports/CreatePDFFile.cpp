@@ -1,6 +1,7 @@
 #include "reports/CreatePDFFile.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ProgramFiles.h"
 #include "core/ProgramValues.h"
 #include "platform/Dialogs.h"
 #include "reports/ReportOutput.h"
@@ -14,7 +15,7 @@ QString AskOutputFileName(const QString &filter, const QString &extension)
     const ProgramValues &p = app().program;
     FileDialogRequest request;
     request.title = QStringLiteral("Select Output File Name");
-    request.folder = p.ProgramFolder;
+    request.folder = WrittenFilesFolder();
     request.fileName = p.ProgramName + extension;
     request.filter = filter;
     request.defaultSuffix = extension.mid(1).toUpper();
@@ -27,10 +28,9 @@ QString CreatePDFFile(Report &report, bool silent, const QString &fileName)
     QString written;
     const QString currentFolder = QDir::currentPath();
     Guarded(QStringLiteral("CreatePDFFile"), [&] {
-        const ProgramValues &p = app().program;
         QString output = fileName;
         if (silent)
-            output = p.ProgramFolder + p.ProgramName + QStringLiteral(".pdf");
+            output = ProgramFilePath(ProgramFile::DefaultPdf);
         else if (output.isEmpty())
             output = AskOutputFileName(QStringLiteral("Adobe Acrobat Files (*.pdf)|*.PDF|All Files (*.*)|*.*"),
                                        QStringLiteral(".pdf"));

@@ -7,8 +7,8 @@ namespace kv {
 
 class Report;
 
-// Runs the report and writes it as PDF. Silent: the file is ProgramFolder &
-// ProgramName & ".pdf". Otherwise `fileName`, or, when that is empty, the file
+// Runs the report and writes it as PDF. Silent: the file is the program's default
+// PDF file (ProgramName & ".pdf" in the folder of the written files). Otherwise `fileName`, or, when that is empty, the file
 // the user chooses in the file dialog (cancel writes nothing). Errors go to
 // rtnFatalError under the label "CreatePDFFile". Returns the file written,
 // empty when none was.

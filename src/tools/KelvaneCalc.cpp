@@ -5,6 +5,7 @@
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
 #include "core/ControlDatabase.h"
+#include "core/ProgramFiles.h"
 #include "tools/calc/CalcCommands.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,9 @@ void openCatalogue()
     p.DefaultDbPassword = kv::ConfiguredDbPassword();
     p.ConfigFileName = kv::ChooseConfigFileName(p.ProgramFolder, p.ProgramName);
     kv::DatabaseState &db = kv::app().db;
-    db.CurrentConnect = kv::BuildConnectionString(2, kv::LocalControlFile(), p.DefaultDbPassword, {}, {});
+    // Only the catalogue tables are read: the shipped catalogue serves, even
+    // where the program uses a copy of its own.
+    db.CurrentConnect = kv::BuildConnectionString(2, kv::ProgramFilePath(kv::ProgramFile::ShippedCatalogue), p.DefaultDbPassword, {}, {});
     db.DbType = 2;
     db.DbConnection = std::make_shared<kv::Connection>();
     db.DbConnection->setConnectionString(db.CurrentConnect);

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "core/ErrorHandler.h"
 #include "core/NumberFormat.h"
+#include "core/ProgramFiles.h"
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
 #include "forms/FieldState.h"
@@ -115,6 +116,7 @@ frmAbout::frmAbout(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         facts.databaseVersion = app().db.DatabaseVersion;
         facts.databasePath = app().db.DatabasePath;
         ui->txtAbout->setPlainText(AboutText(facts));
+        ui->lblFilesFolder->setText(QStringLiteral("Files folder: ") + WrittenFilesFolder());
         ui->txtCopyright->setPlainText(AboutCopyrightText(QString::fromUtf8(build::CopyrightText), QString::fromUtf8(build::CompanyText)));
         ui->cmdEULA->setVisible(FileExists(p.ProgramFolder, QStringLiteral("License.txt")));
     });

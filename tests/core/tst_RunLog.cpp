@@ -57,16 +57,18 @@ private slots:
         QVERIFY(lines[0].startsWith(QStringLiteral("Program: Kelvane; Version: 1.00.0000; Date: 12/15/2026; Time: ")));
         QVERIFY(lines[1].startsWith(QStringLiteral("OS: ")));
         // The log names its own file; on a first start only the examination
-        // line follows, then the empty line after the header text.
+        // line follows, then the empty line after the header text, then the
+        // folder of the files this run writes.
         QCOMPARE(lines[2], QStringLiteral("Log File: '") + folder.file(QStringLiteral("Kelvane.log")) + QLatin1Char('\''));
         QCOMPARE(lines[3], QStringLiteral("Examining Error File: '") + folder.file(QStringLiteral("Kelvane.log")) + QLatin1Char('\''));
         QCOMPARE(lines[4], QString());
-        QCOMPARE(lines[5], QStringLiteral("Log started: 12/15/2026"));
+        QCOMPARE(lines[5], QStringLiteral("Files Folder (program's folder): '") + folder.path() + QLatin1Char('\''));
+        QCOMPARE(lines[6], QStringLiteral("Log started: 12/15/2026"));
         // The time stands at column 50; the first entry has no elapsed part.
-        QCOMPARE(lines[6], QStringLiteral("Opening Control Database: ").leftJustified(49, QLatin1Char(' ')) + time1);
-        QCOMPARE(lines[7], QStringLiteral("Form Loaded: MainMenu: ").leftJustified(49, QLatin1Char(' ')) + time2
+        QCOMPARE(lines[7], QStringLiteral("Opening Control Database: ").leftJustified(49, QLatin1Char(' ')) + time1);
+        QCOMPARE(lines[8], QStringLiteral("Form Loaded: MainMenu: ").leftJustified(49, QLatin1Char(' ')) + time2
                                + QStringLiteral(" Elapsed: 01:02:03"));
-        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines.size(), 9);
     }
 
     void longEntryPutsTheTimeOnTheNextLine()

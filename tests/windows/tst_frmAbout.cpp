@@ -139,6 +139,8 @@ private slots:
                                .arg(date));
         QCOMPARE(lines[2], QStringLiteral("Database last updated: (v2.3.7) "));
         QCOMPARE(lines[3], QStringLiteral("Database location:     ") + folder.databaseFile().toUpper());
+        // Where the program writes its files: beside it, in a folder the user may write.
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblFilesFolder"))->text(), QStringLiteral("Files folder: ") + folder.path());
         QVERIFY(boxText(window, "txtCopyright").startsWith(QString::fromUtf8(build::CopyrightText).replace(QStringLiteral("; "), QStringLiteral("\n"))));
         QVERIFY(!window->findChild<QLabel *>(QStringLiteral("lblWarning"))->text().isEmpty());
         QVERIFY(!button(window, "cmdEULA")->isVisible());
