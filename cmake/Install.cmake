@@ -51,9 +51,9 @@ add_custom_target(desktop_files ALL DEPENDS ${KELVANE_DESKTOP_OUTPUTS})
 # of a package names it all the same.
 target_link_options(kelvane_internet PRIVATE "LINKER:--no-as-needed")
 
-# The program, its commands and its network module.
+# The program, its commands and its network and unpacking modules.
 install(TARGETS Kelvane kelvane-calc kelvane-db RUNTIME DESTINATION ${KELVANE_LIBDIR})
-install(TARGETS kelvane_internet LIBRARY DESTINATION ${KELVANE_LIBDIR})
+install(TARGETS kelvane_internet kelvane_archive LIBRARY DESTINATION ${KELVANE_LIBDIR})
 # The files it reads beside itself: catalogue, help book, pictures, licence.
 install(FILES ${CMAKE_BINARY_DIR}/Kelvane.cfg ${PROJECT_SOURCE_DIR}/resources/licence/License.txt
         DESTINATION ${KELVANE_LIBDIR})

@@ -1,6 +1,7 @@
 #include "windows/UpdateCheck.h"
 
 #include "core/ErrorHandler.h"
+#include "core/ProgramFiles.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "core/Settings.h"
@@ -70,7 +71,7 @@ QString siteText(const QString &address)
 // The folder the automatic update downloads into.
 QString updatesFolder()
 {
-    return WritableFolder(app().program.ProgramFolder) + QStringLiteral("Updates/");
+    return ProgramFilePath(ProgramFile::Updates);
 }
 
 // Deletes everything in the updates folder (errors ignored).
@@ -93,7 +94,7 @@ bool automaticUpdatePossible(const QStringList &fields)
         why = QStringLiteral("no control database beside the program");
     else if (publicKey.isEmpty())
         why = QStringLiteral("this build has no update key");
-    else if (!FolderIsWritable(p.ProgramFolder))
+    else if (UsesUserDataFolder())
         why = QStringLiteral("the program folder is read-only");
     if (why.isEmpty())
         return true;

@@ -109,7 +109,8 @@ private slots:
         QTest::addColumn<QString>("path");
         for (const char *path : {"lib/kelvane/Kelvane", "lib/kelvane/kelvane-calc", "lib/kelvane/kelvane-db", "lib/kelvane/Kelvane.cfg",
                                  "lib/kelvane/License.txt", "lib/kelvane/HelpFiles/index.html", "lib/kelvane/CompanyLogo.svg",
-                                 "lib/kelvane/LED5mm.svg", "bin/kelvane", "bin/kelvane-calc", "bin/kelvane-db",
+                                 "lib/kelvane/LED5mm.svg", "lib/kelvane/libkelvane_internet.so", "lib/kelvane/libkelvane_archive.so",
+                                 "bin/kelvane", "bin/kelvane-calc", "bin/kelvane-db",
                                  "share/applications/com.example.Kelvane.desktop", "share/metainfo/com.example.Kelvane.metainfo.xml",
                                  "share/icons/hicolor/scalable/apps/com.example.Kelvane.svg",
                                  "share/icons/hicolor/16x16/apps/com.example.Kelvane.png",
