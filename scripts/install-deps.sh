@@ -10,6 +10,7 @@ packages=(
   xdg-utils
   poppler-utils
   mariadb-server odbc-mariadb
+  clang libclang-rt-14-dev
 )
 
 missing=()
