@@ -30,7 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(!rest.contains(QLatin1Char(' ')), "ReadLeadingNumber left blanks in the rest", text);
     } else {
         check(read == 0, "ReadNumber read a number ReadLeadingNumber did not find", text);
-        check(rest == text, "ReadLeadingNumber without a number changed the rest", text);
+        QString blankless;
+        for (QChar c : text)
+            if (!c.isSpace())
+                blankless += c;
+        check(rest == blankless,
+              "ReadLeadingNumber without a number gave another rest than the text without blanks", text);
     }
 
     for (bool nullIfEmpty : {false, true}) {
