@@ -46,8 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t length)
     for (double height : layout.sectionHeights)
         check(size(height), "a layout with a section height that is no size", QString::fromUtf8(json));
     for (const ReportControl &c : layout.controls) {
-        check(std::isfinite(c.geometry.x()) && std::isfinite(c.geometry.y()) && size(c.geometry.width())
-                  && size(c.geometry.height()) && size(c.lineWidth),
+        // A line runs from its place by its width and height, which may be negative.
+        const bool line = c.kind == ControlKind::Line;
+        check(std::isfinite(c.geometry.x()) && std::isfinite(c.geometry.y()) && (line || size(c.geometry.width()))
+                  && (line || size(c.geometry.height())) && std::isfinite(c.geometry.width()) && std::isfinite(c.geometry.height())
+                  && size(c.lineWidth),
               "a layout with a control of no place or size", QString::fromUtf8(json));
         check(!c.name.isEmpty(), "a control without a name", QString::fromUtf8(json));
     }

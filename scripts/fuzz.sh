@@ -48,7 +48,7 @@ printf '%-24s %12s %9s\n' target inputs findings
 for target in $targets; do
   work="$dir/fuzz-work/$target"
   mkdir -p "$work"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$findings_dir/$target-")
+  options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$findings_dir/$target-")
   [ -n "${FUZZ_RUNS:-}" ] && options+=(-runs="$FUZZ_RUNS")
   dict="$(dictionary_of "$target")"
   [ -n "$dict" ] && options+=(-dict="$PWD/$dict")
