@@ -18,6 +18,14 @@ void expect(const QString &connect, const char *key, const QString &wanted)
 
 }  // namespace
 
+// The catalogue is built before the first input, so its cost never counts
+// against an input's time.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    openFuzzProgram();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)

@@ -38,7 +38,7 @@ export QT_QPA_PLATFORM=offscreen
 
 dictionary_of() {
   case "$1" in
-    fuzz_sql) echo "fuzz/dictionaries/sql.dict" ;;
+    fuzz_sql|fuzz_schema) echo "fuzz/dictionaries/sql.dict" ;;
     fuzz_numbers|fuzz_format|fuzz_solver_*) echo "fuzz/dictionaries/numbers.dict" ;;
   esac
 }
