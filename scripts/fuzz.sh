@@ -27,7 +27,7 @@ fi
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DKELVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j2 --target kelvane_fuzz_targets >/dev/null
 
-targets="${FUZZ_TARGETS:-$(cd "$dir/fuzz" && ls fuzz_* | grep -v '_autogen$' | sort | tr '\n' ' ')}"
+targets="${FUZZ_TARGETS:-$(find "$dir/fuzz" -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' -printf '%f\n' | sort | tr '\n' ' ')}"
 findings_dir="$PWD/$dir/fuzz-findings"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
