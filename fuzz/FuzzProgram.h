@@ -45,7 +45,7 @@ inline void openFuzzProgram()
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(scratchTemplate());
     check(folder.isValid(), "no temporary folder");
 
     app() = Globals{};

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QString>
@@ -44,6 +46,14 @@ inline QStringList entries(const uint8_t *data, size_t size, int count)
     while (lines.size() < count)
         lines << QString();
     return lines;
+}
+
+// A folder for the files a target writes for every input: in memory when the
+// system has /dev/shm, so no input waits for the disk.
+inline QString scratchTemplate()
+{
+    return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/kelvane-fuzz-XXXXXX")
+                                                              : QDir::tempPath() + QStringLiteral("/kelvane-fuzz-XXXXXX");
 }
 
 // The locales the program meets most: "." or "," as the point, "," "." or a

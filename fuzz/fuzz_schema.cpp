@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(scratchTemplate());
     const QString file = folder.filePath(QStringLiteral("schema.db"));
     const QString seed = folder.filePath(QStringLiteral("seed"));
     QFile::remove(file);

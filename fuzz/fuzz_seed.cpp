@@ -17,7 +17,7 @@ namespace {
 
 QString seedFolder()
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(scratchTemplate());
     return folder.path();
 }
 
