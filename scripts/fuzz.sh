@@ -24,7 +24,8 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DKELVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+# FUZZ_BUILD_TYPE=Debug builds faster and runs slower: for short runs (CI).
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DKELVANE_FUZZ=ON -DCMAKE_BUILD_TYPE="${FUZZ_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j2 --target kelvane_fuzz_targets >/dev/null
 
 targets="${FUZZ_TARGETS:-$(find "$dir/fuzz" -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' -printf '%f\n' | sort | tr '\n' ' ')}"
