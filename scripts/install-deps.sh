@@ -11,6 +11,7 @@ packages=(
   poppler-utils
   lintian desktop-file-utils appstream
   mariadb-server odbc-mariadb
+  clang libclang-rt-14-dev
 )
 
 missing=()

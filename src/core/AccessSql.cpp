@@ -106,9 +106,14 @@ QString quoteIdentifier(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString quoteString(const QString &value)
+// A text literal. MariaDB also reads a backslash in a literal as an escape
+// ('C:\' would not end there), so for it each backslash is doubled.
+QString quoteString(const QString &value, SqlDialect dialect)
 {
-    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    QString text = value;
+    if (dialect == SqlDialect::MariaDb)
+        text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 // Index of the previous / next token that is not blank, or -1.
@@ -318,7 +323,7 @@ QString translateTokens(QVector<Token> &t, qsizetype size, SqlDialect dialect)
             out += tok.text;
             break;
         case Tok::String:
-            out += quoteString(tok.text);
+            out += quoteString(tok.text, dialect);
             break;
         case Tok::Quoted:
             out += quoteIdentifier(tok.text);

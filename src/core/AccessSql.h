@@ -2,7 +2,8 @@
 // engine below: bracketed and reserved column names quoted, TRUE/FALSE as 1/0,
 // "Top n" as LIMIT n, "+" joins of text (literals or text columns) and "&" joins as ||, no blank between a
 // function name and its parenthesis, isnull(x) as (x IS NULL). String literals
-// are never touched.
+// keep their text (for MariaDB, which reads a backslash as an escape, each
+// backslash in one is doubled).
 #pragma once
 
 #include "core/DataAccess.h"

@@ -108,7 +108,10 @@ QString plainNumberText(T value, int precision, const QString &decimalPoint)
 {
     if (!std::isfinite(value))
         return QString();
-    Decimal d = decimalOf(std::fabs(value));
+    // The digits of the value itself (a float widened exactly to a double), not
+    // of its shortest text: rounding that text again could round twice
+    // (1.01412048E+31, shortest 1.0141205E+31, would give 1.014121E+31).
+    Decimal d = decimalOf(static_cast<double>(std::fabs(value)));
     roundDigits(d, precision);
     if (d.isZero())
         return QStringLiteral("0");

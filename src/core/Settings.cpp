@@ -382,7 +382,9 @@ void WriteRegistryKeys(const QString &appName, const QString &section)
         {QStringLiteral("DDIR"), app().program.ProgramFolder},
         {QStringLiteral("NDIR"), app().settings.NetworkFolder},
     };
-    for (const auto &[name, value] : values) {
+    for (const auto &entry : values) {
+        const QString &name = entry.first;
+        const QString &value = entry.second;
         Guarded(QStringLiteral("WriteRegistryKeys"), [&] {
             if (!value.isEmpty() && value != GetSetting(appName, section, name))
                 SaveSetting(appName, section, name, value);

@@ -106,6 +106,9 @@ QByteArray Pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, in
 
 namespace {
 
+// Access's "Unrecognized database format".
+constexpr long UnrecognizedFormat = 3343;
+
 AppError engineError(sqlite3 *db, int rc, const QString &sql = {})
 {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -120,6 +123,13 @@ AppError engineError(sqlite3 *db, int rc, const QString &sql = {})
         return AppError(err::ProviderFailure, QStringLiteral("The database file is locked by another user: %1").arg(message));
     if (primary == SQLITE_NOTADB)
         return AppError(err::NotAValidPassword, QStringLiteral("Not a valid password."));
+    // A file cut short or damaged after its first page opens, and fails when a
+    // damaged page is read.
+    if (primary == SQLITE_CORRUPT) {
+        const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        return AppError(UnrecognizedFormat, QStringLiteral("'%1' is damaged (%2): not a valid catalogue.")
+                                                .arg(file ? QString::fromUtf8(file) : QString(), message));
+    }
     if (primary == SQLITE_READONLY)
         return AppError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
     if (primary == SQLITE_CONSTRAINT)
@@ -216,8 +226,6 @@ QString quoteName(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-constexpr long UnrecognizedFormat = 3343;
-
 // What is wrong with a file whose first page could not be read with the key:
 // told apart by what can be seen without the key.
 AppError unreadableFile(const QString &path, bool keyed)
@@ -228,14 +236,14 @@ AppError unreadableFile(const QString &path, bool keyed)
         header = file.read(16);
     if (keyed && header == QByteArray("SQLite format 3\0", 16))
         return AppError(UnrecognizedFormat,
-                        QStringLiteral("'%1' is a plain database without encryption, not an encrypted control database.").arg(path));
+                        QStringLiteral("'%1' is a plain database without encryption, not a valid catalogue.").arg(path));
     // An encrypted file is made of whole pages of at least 512 bytes.
     const qint64 size = file.size();
     if (size < 512 || size % 512 != 0)
         return AppError(UnrecognizedFormat,
-                        QStringLiteral("'%1' is not a database file (it is damaged or a file of another kind).").arg(path));
+                        QStringLiteral("'%1' is not a database file (it is damaged or a file of another kind): not a valid catalogue.").arg(path));
     return AppError(err::NotAValidPassword,
-                    QStringLiteral("Not a valid password for '%1' (or the file is not a control database).").arg(path));
+                    QStringLiteral("Not a valid password for '%1' (or the file is not a valid catalogue).").arg(path));
 }
 
 // The iteration count of the library's key derivation when that is
@@ -293,7 +301,7 @@ public:
     {
         // An empty file would open as a new empty database.
         if (!(flags & SQLITE_OPEN_CREATE) && QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
-            throw AppError(UnrecognizedFormat, QStringLiteral("'%1' is empty (0 bytes), not a control database.").arg(path));
+            throw AppError(UnrecognizedFormat, QStringLiteral("'%1' is empty (0 bytes), not a valid catalogue.").arg(path));
         const QByteArray file = path.toUtf8();
         const QByteArray key = password.toUtf8();
         int rc = SQLITE_NOTADB;

@@ -40,6 +40,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace kv {
 
 namespace {
@@ -49,6 +51,20 @@ const char *const SectionNames[] = {"ReportHeader", "PageHeader", "Detail", "Pag
 [[noreturn]] void fail(const QString &layout, const QString &what)
 {
     throw AppError(err::InvalidCall, QStringLiteral("Report layout %1: %2").arg(layout, what));
+}
+
+// Positions and sizes are finite and within about 17 metres (a page or a
+// section beyond it is a mistake, and would overflow the page arithmetic);
+// sizes are not negative.
+constexpr double MaxTwips = 1e6;
+
+double readTwips(const QString &layout, const QJsonObject &json, const char *key, double fallback, const QString &what,
+                 bool mayBeNegative = false)
+{
+    const double value = json.value(QLatin1String(key)).toDouble(fallback);
+    if (!std::isfinite(value) || std::fabs(value) > MaxTwips || (!mayBeNegative && value < 0))
+        fail(layout, QStringLiteral("%1 has a %2 of %3 twips").arg(what, QLatin1String(key), QString::number(value)));
+    return value;
 }
 
 QFont readFont(const QJsonObject &json, QFont font)
@@ -94,8 +110,11 @@ ReportControl readControl(const QString &layout, const QJsonObject &json, Report
         fail(layout, QStringLiteral("a control without a name"));
     c.kind = readKind(layout, json.value(QLatin1String("type")).toString());
     c.section = section;
-    c.geometry = QRectF(json.value(QLatin1String("left")).toDouble(), json.value(QLatin1String("top")).toDouble(),
-                        json.value(QLatin1String("width")).toDouble(), json.value(QLatin1String("height")).toDouble());
+    // A line runs from its place by its width and height, which may be negative.
+    const QString what = QStringLiteral("the control %1").arg(c.name);
+    const bool line = c.kind == ControlKind::Line;
+    c.geometry = QRectF(readTwips(layout, json, "left", 0, what, true), readTwips(layout, json, "top", 0, what, true),
+                        readTwips(layout, json, "width", 0, what, line), readTwips(layout, json, "height", 0, what, line));
     c.text = json.contains(QLatin1String("caption")) ? json.value(QLatin1String("caption")).toString()
                                                      : json.value(QLatin1String("text")).toString();
     c.visible = json.value(QLatin1String("visible")).toBool(true);
@@ -108,7 +127,7 @@ ReportControl readControl(const QString &layout, const QJsonObject &json, Report
         c.fill.insert(it.key(), it.value().toString());
     c.font = readFont(json.value(QLatin1String("font")).toObject(), font);
     c.alignment = readAlignment(json.value(QLatin1String("align")).toString());
-    c.lineWidth = json.value(QLatin1String("lineWidth")).toDouble(15);
+    c.lineWidth = readTwips(layout, json, "lineWidth", 15, what);
     return c;
 }
 
@@ -125,14 +144,16 @@ ReportLayout ReadReportLayout(const QByteArray &json, const QString &name)
     ReportLayout layout;
     layout.name = name;
     const QJsonObject page = root.value(QLatin1String("page")).toObject();
-    layout.pageWidth = page.value(QLatin1String("width")).toDouble(12240);
-    layout.pageHeight = page.value(QLatin1String("height")).toDouble(15840);
+    layout.pageWidth = readTwips(name, page, "width", 12240, QStringLiteral("the page"));
+    layout.pageHeight = readTwips(name, page, "height", 15840, QStringLiteral("the page"));
+    if (layout.pageWidth == 0 || layout.pageHeight == 0)
+        fail(name, QStringLiteral("the page has no size"));
     layout.hasData = root.value(QLatin1String("data")).toBool(false);
     const QJsonObject detail = root.value(QLatin1String("detail")).toObject();
     layout.columns = detail.value(QLatin1String("columns")).toInt(1);
     if (layout.columns < 1 || layout.columns > 3)
         fail(name, QStringLiteral("the detail has 1 to 3 columns"));
-    layout.columnWidth = detail.value(QLatin1String("columnWidth")).toDouble(0);
+    layout.columnWidth = readTwips(name, detail, "columnWidth", 0, QStringLiteral("the detail"));
     layout.downThenAcross = detail.value(QLatin1String("order")).toString(QStringLiteral("down")) != QLatin1String("across");
 
     QFont font(QStringLiteral("Arial"));
@@ -147,7 +168,7 @@ ReportLayout ReadReportLayout(const QByteArray &json, const QString &name)
             fail(name, QStringLiteral("unknown section \"%1\"").arg(it.key()));
         const auto section = static_cast<ReportSection>(known - std::begin(SectionNames));
         const QJsonObject body = it.value().toObject();
-        layout.sectionHeights[static_cast<int>(section)] = body.value(QLatin1String("height")).toDouble();
+        layout.sectionHeights[static_cast<int>(section)] = readTwips(name, body, "height", 0, QStringLiteral("the section %1").arg(it.key()));
         for (const QJsonValue &control : body.value(QLatin1String("controls")).toArray())
             layout.controls.push_back(readControl(name, control.toObject(), section, font));
     }

@@ -53,6 +53,34 @@ private slots:
         QCOMPARE(translateAccessSql(sql, SqlDialect::MariaDb), local);
     }
 
+    // MariaDB reads a backslash in a literal as an escape: there it is doubled,
+    // so the literal keeps its text and ends where it ends.
+    void backslashInLiteral_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("mariadb");
+        QTest::newRow("folder path") << "SELECT * FROM T WHERE Folder = 'C:\\Kelvane\\'"
+                                     << "SELECT * FROM T WHERE Folder = 'C:\\Kelvane\\'"
+                                     << "SELECT * FROM T WHERE Folder = 'C:\\\\Kelvane\\\\'";
+        QTest::newRow("backslash before a quote") << "SELECT 'a\\' + 'b' AS x FROM T"
+                                                  << "SELECT 'a\\' || 'b' AS x FROM T"
+                                                  << "SELECT 'a\\\\' || 'b' AS x FROM T";
+        QTest::newRow("double-quoted text") << "SELECT * FROM T WHERE Name = \"\\n\""
+                                            << "SELECT * FROM T WHERE Name = '\\n'"
+                                            << "SELECT * FROM T WHERE Name = '\\\\n'";
+    }
+
+    void backslashInLiteral()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, local);
+        QFETCH(QString, mariadb);
+        QCOMPARE(translateAccessSql(sql, SqlDialect::Local), local);
+        QCOMPARE(translateAccessSql(sql, SqlDialect::Odbc), sql.contains(QLatin1Char('"')) ? local : sql);
+        QCOMPARE(translateAccessSql(sql, SqlDialect::MariaDb), mariadb);
+    }
+
     // "+" between columns the schema declares as text joins them; between
     // numbers it adds.
     void textColumnsJoin_data()

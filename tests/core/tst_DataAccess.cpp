@@ -161,7 +161,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<long>("number");
         QTest::addColumn<QString>("why");
-        QTest::newRow("zero-length file") << "empty" << 3343L << "is empty (0 bytes), not a control database";
+        QTest::newRow("zero-length file") << "empty" << 3343L << "is empty (0 bytes), not a valid catalogue";
         QTest::newRow("random bytes") << "random" << 3343L << "is not a database file";
         QTest::newRow("plain database") << "plain" << 3343L << "plain database without encryption";
         // Whole pages of noise cannot be told from a file keyed with another password.

@@ -203,6 +203,9 @@ void tst_NumberFormat::numberText_data()
     f("single small", 0.00001f, "1E-05", en);
     f("single fixed small", 0.0001f, "0.0001", en);
     f("single german", 0.1f, "0,1", de);
+    // Seven digits of the value itself, not of its shortest text 1.5000005.
+    f("single rounded once", 1.5000005f, "1.5", en);
+    f("single rounded once, large", -1.01412048e31f, "-1.01412E+31", en);
 }
 
 void tst_NumberFormat::numberText()

@@ -46,6 +46,7 @@ private slots:
     void createOnAnExistingCatalogueChangesNothing();
     void failedLoadLeavesTheRows();
     void dumpWritesTheSeedBack();
+    void backslashesInLiteralsKeepTheirText();
 };
 
 void tst_ServerCatalogue::connectionStringOrFile_data()
@@ -104,6 +105,23 @@ void tst_ServerCatalogue::createLoadsEveryTable()
     for (const QString &table : std::as_const(tables)) {
         const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table);
         QCOMPARE(rowsOf(db->openRecordset(sql)), rowsOf(local->openRecordset(sql)));
+    }
+}
+
+// A text literal ending in a backslash (a Windows folder) means the same text
+// on the server as in the local file, and ends where it ends.
+void tst_ServerCatalogue::backslashesInLiteralsKeepTheirText()
+{
+    KV_REQUIRE_MARIADB();
+    ServerDatabase server;
+    auto db = server.open();
+    ProgramFolder folder;
+    auto local = folder.open();
+    const QString sql = QStringLiteral("SELECT 'C:\\Kelvane\\' + 'x' AS Folder, COUNT(*) AS N FROM Resistors WHERE 'a\\' <> 'b'");
+    for (Connection *c : {db.get(), local.get()}) {
+        Recordset rs = c->openRecordset(sql);
+        QCOMPARE(rs.field(QStringLiteral("Folder")).toString(), QStringLiteral("C:\\Kelvane\\x"));
+        QVERIFY(rs.field(QStringLiteral("N")).toInt() > 0);
     }
 }
 

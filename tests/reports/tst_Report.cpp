@@ -73,6 +73,7 @@ private slots:
     void textExportListsHeaderRowsAndFooter();
     void layoutErrorsAreReported_data();
     void layoutErrorsAreReported();
+    void linesMayRunBackwards();
     void controlsAreFoundByName();
 };
 
@@ -244,6 +245,14 @@ void tst_Report::layoutErrorsAreReported_data()
     QTest::newRow("unknown control") << QByteArray(R"({"sections": {"Detail": {"controls": [{"name": "x", "type": "button"}]}}})");
     QTest::newRow("no name") << QByteArray(R"({"sections": {"Detail": {"controls": [{"type": "label"}]}}})");
     QTest::newRow("four columns") << QByteArray(R"({"detail": {"columns": 4}})");
+    QTest::newRow("label of negative height")
+        << QByteArray(R"({"sections": {"Detail": {"controls": [{"name": "x", "type": "label", "height": -300}]}}})");
+    QTest::newRow("negative line width")
+        << QByteArray(R"({"sections": {"Detail": {"controls": [{"name": "x", "type": "line", "lineWidth": -1}]}}})");
+    QTest::newRow("page of no height") << QByteArray(R"({"page": {"height": 0}})");
+    QTest::newRow("page beyond all paper") << QByteArray(R"({"page": {"height": 1e300}})");
+    QTest::newRow("negative section height") << QByteArray(R"({"sections": {"PageHeader": {"height": -1}}})");
+    QTest::newRow("negative column width") << QByteArray(R"({"detail": {"columnWidth": -5}})");
 }
 
 void tst_Report::layoutErrorsAreReported()
@@ -256,6 +265,15 @@ void tst_Report::layoutErrorsAreReported()
         QCOMPARE(error.number(), err::InvalidCall);
         QVERIFY(error.description().contains(QLatin1String("Broken")));
     }
+}
+
+// A line runs from its place by its width and height, either way.
+void tst_Report::linesMayRunBackwards()
+{
+    const ReportLayout layout = ReadReportLayout(
+        R"({"sections": {"Detail": {"controls": [{"name": "l", "type": "line", "left": 100, "top": 50, "width": -80, "height": -40}]}}})",
+        QStringLiteral("Lines"));
+    QCOMPARE(layout.controls.at(0).geometry, QRectF(100, 50, -80, -40));
 }
 
 void tst_Report::controlsAreFoundByName()
