@@ -5,6 +5,7 @@
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "core/Settings.h"
+#include "core/UpdateDescription.h"
 #include "core/WorkingConnection.h"
 #include "forms/FieldHelpers.h"
 #include "forms/Help.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
-#include <QRegularExpression>
 
 namespace kv {
 
@@ -52,13 +52,6 @@ QString updateSite()
     while (site.endsWith(QLatin1Char('/')))
         site.chop(1);
     return site;
-}
-
-// A version text as the program writes its own: "1.02.0000".
-bool isVersionText(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\d{1,2}\\.\\d{2}\\.\\d{4}$"));
-    return pattern.match(text).hasMatch();
 }
 
 // The text of a file on the update site; empty when it is not there.
@@ -228,14 +221,15 @@ void checkForUpdates(bool automatic, QWidget *window)
         return;
     }
 
-    const QStringList fields = SplitFields(description, QStringLiteral("\t"));
+    const UpdateDescription offered = ReadUpdateDescription(answer.body);
+    const QStringList &fields = offered.fields;
     PauseWithEvents(updateCheckPause);
-    const QString newest = fields.value(0).trimmed();
-    if (!isVersionText(newest)) {
+    const QString &newest = offered.newest;
+    if (!offered.understood) {
         rtnWriteLog(QStringLiteral("Update description not understood: ") + newest.left(40));
         return;
     }
-    if (!(newest > version))
+    if (!IsNewerVersion(newest, version))
         return;
     DefaultCursor();
     rtnWriteLog(QStringLiteral("A new version is available: ") + newest);
