@@ -439,6 +439,16 @@ CatalogueRefresh RefreshCatalogueFile(const QString &shipped, const QString &cop
 
 void WritePrivateFile(const QString &path, const QString &text) { writePrivateFile(path, text); }
 
+bool WriteSeedFile(Recordset &rows, const QString &path)
+{
+    QString text;
+    QTextStream out(&text);
+    WriteRecordset(rows, out, false);
+    out.flush();
+    writePrivateFile(path, text);
+    return MaskSecrets(text) != text;
+}
+
 QString SeedText(const QVariant &value, FieldType type)
 {
     if (value.isNull())
@@ -600,12 +610,7 @@ bool DumpCatalogue(Connection &db, const QString &dataFolder)
     writePrivateFile(folder.filePath(QStringLiteral("schema.sql")), schemaText);
     for (const QString &table : db.tableNames()) {
         Recordset rs = db.queryNative(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteName(table)));
-        QString text;
-        QTextStream out(&text);
-        WriteRecordset(rs, out, false);
-        out.flush();
-        secrets = secrets || MaskSecrets(text) != text;
-        writePrivateFile(folder.filePath(table + QStringLiteral(".tsv")), text);
+        secrets = WriteSeedFile(rs, folder.filePath(table + QStringLiteral(".tsv"))) || secrets;
     }
     return secrets;
 }

@@ -75,6 +75,10 @@ QString MaskSecrets(const QString &text);
 // it replaces the file in one step.
 void WritePrivateFile(const QString &path, const QString &text);
 
+// Writes the rows as a seed file (.tsv) readable by its owner only; true when
+// a secret in them was masked.
+bool WriteSeedFile(Recordset &rows, const QString &path);
+
 // One field as the seed files write it.
 QString SeedText(const QVariant &value, FieldType type);
 

@@ -315,12 +315,7 @@ bool DumpServerCatalogue(Connection &db, const QString &dataFolder)
         if (!keys.isEmpty())
             order = QStringLiteral(" ORDER BY ") + quoteName(keys.first());
         Recordset rs = db.queryNative(QStringLiteral("SELECT * FROM %1%2").arg(quoteName(table), order));
-        QString text;
-        QTextStream out(&text);
-        WriteRecordset(rs, out, false);
-        out.flush();
-        secrets = secrets || MaskSecrets(text) != text;
-        WritePrivateFile(folder.filePath(table + QStringLiteral(".tsv")), text);
+        secrets = WriteSeedFile(rs, folder.filePath(table + QStringLiteral(".tsv"))) || secrets;
     }
     WritePrivateFile(folder.filePath(QStringLiteral("schema.sql")), schemaText + indexText);
     return secrets;

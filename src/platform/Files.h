@@ -19,6 +19,9 @@ bool FileExists(const QString &path);
 // True when this user may create and replace files in `folder`.
 bool FolderIsWritable(const QString &folder);
 
+// The folder's path ending in "/".
+QString WithSlash(const QString &folder);
+
 // Where the program writes its own files ("/"-terminated): the program's folder
 // when this user may write there, else the user's data folder
 // (QStandardPaths::AppDataLocation), created when missing.

@@ -24,11 +24,6 @@ QString programFile()
     return app().program.ProgramName;
 }
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // The network folder: the setting, else the user's "NDir", else the folder the
 // shared database names.
 QString networkFolder()
@@ -39,14 +34,14 @@ QString networkFolder()
         folder = GetSetting(app().program.ProgramName, QStringLiteral("Directories"), QStringLiteral("NDir"));
     if (folder.isEmpty())
         folder = s.UpdateFolder;
-    return withSlash(folder);
+    return WithSlash(folder);
 }
 
 // Writes the copy list beside the program, replacing an older one whole.
 void writeUpdateList(const QStringList &lines)
 {
     const ProgramValues &p = app().program;
-    QSaveFile file(withSlash(p.ProgramFolder) + p.ProgramName + QStringLiteral(".dat"));
+    QSaveFile file(WithSlash(p.ProgramFolder) + p.ProgramName + QStringLiteral(".dat"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw AppError(err::PathFileAccess, file.errorString());
     for (const QString &line : lines)
@@ -71,7 +66,7 @@ void updateApplication(bool majorUpdate)
     const QString closing = QStringLiteral("Contact Information Services if ") + p.ProgramName + QStringLiteral(" fails to start properly")
                             + QLatin1Char('\n') + p.ProgramName + QStringLiteral(" is terminating");
     const QString folder = networkFolder();
-    const QString programFolder = withSlash(p.ProgramFolder);
+    const QString programFolder = WithSlash(p.ProgramFolder);
 
     if (QFileInfo::exists(folder + programFile()) && !majorUpdate) {
         const QString updater = programFolder + QLatin1String(NetworkUpdaterName);
@@ -115,8 +110,8 @@ public:
 
 QStringList NetworkUpdateList(const QString &networkFolder, const QString &programFolder, const QString &programFile)
 {
-    const QString from = withSlash(networkFolder);
-    const QString to = withSlash(programFolder);
+    const QString from = WithSlash(networkFolder);
+    const QString to = WithSlash(programFolder);
     QStringList lines{from + programFile + QStringLiteral(", ") + to + programFile};
     const QStringList files = QDir(from).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : files) {
