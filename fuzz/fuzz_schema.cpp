@@ -1,4 +1,4 @@
-// The schema.sql of a seed folder: any text is run as the schema of a new
+// The schema.sql of a seed folder: any text is run as the schema of an empty
 // plain database file (as the catalogue tool runs it inside the new file, but
 // without a key, so each input costs no key derivation). It either fails with
 // an error, or gives tables whose names and columns read back, each column of
@@ -13,10 +13,43 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace kv;
 using namespace kv::fuzz;
+
+namespace {
+
+// Words after which a text may leave the database other than empty, or with
+// other settings, once its transaction is undone.
+bool mayOutliveRollback(const QString &schema)
+{
+    static const QRegularExpression words(QStringLiteral("\\b(commit|end|rollback|savepoint|release|pragma|attach|detach|vacuum|reindex|analyze)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words.match(schema).hasMatch();
+}
+
+// The plain database the inputs run in; a new empty file when `fresh`.
+Connection &database(const QString &file, bool fresh)
+{
+    static std::unique_ptr<Connection> db;
+    if (db && !fresh)
+        return *db;
+    db.reset();
+    Connection::releaseSharedConnections();
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+    Connection::createDatabase(file, QString());
+    db = std::make_unique<Connection>();
+    db->setConnectionString(BuildConnectionString(2, file, QString(), {}, {}));
+    db->open();
+    return *db;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -27,23 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QTemporaryDir folder(scratchTemplate());
     const QString file = folder.filePath(QStringLiteral("schema.db"));
     const QString seed = folder.filePath(QStringLiteral("seed"));
-    QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-journal"));
     QDir(seed).removeRecursively();
     QDir().mkpath(seed);
 
     const QString schema = QString::fromUtf8(bytes(data, size));
+    // Each input starts from an empty database: its transaction is undone after
+    // it, and after a text that may outlive that undo the next gets a new file.
+    static bool dirty = true;
     try {
-        Connection::createDatabase(file, QString());
-        Connection db;
-        db.setConnectionString(BuildConnectionString(2, file, QString(), {}, {}));
-        db.open();
+        Connection &db = database(file, dirty);
+        check(db.tableNames().isEmpty(), "an input did not start from an empty database", schema);
         db.beginTransaction();
         try {
             db.executeNative(schema);
         } catch (const AppError &e) {
             check(!e.description().isEmpty(), "a schema error without a description", schema);
-            db.rollback();
             throw;
         }
         const QStringList tables = db.tableNames();
@@ -68,9 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 check(!e.description().isEmpty(), "a seed error without a description", schema);
             }
         }
-        db.rollback();
     } catch (const AppError &) {
     }
-    Connection::releaseSharedConnections();
+    dirty = mayOutliveRollback(schema);
+    try {
+        database(file, false).rollback();
+    } catch (const AppError &) {
+        dirty = true;  // no transaction left to undo
+    }
     return 0;
 }

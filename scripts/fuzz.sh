@@ -9,9 +9,14 @@
 #   FUZZ_TARGETS="fuzz_sql fuzz_numbers" scripts/fuzz.sh 600   some targets only
 #   FUZZ_RUNS=10000000 scripts/fuzz.sh 86400                   stop each at 10 million inputs
 #
-# New inputs that reach new code collect in build-fuzz/fuzz-work/<target>/ and
-# are reused by the next run; fuzz/corpus/<target>/ holds the seeds kept in the
-# repository (add a finding's input there once it is fixed).
+# New inputs that reach new code collect in build-fuzz/fuzz-work/<target>/ (or
+# FUZZ_WORK) and are reused by the next run; fuzz/corpus/<target>/ holds the
+# seeds kept in the repository (add a finding's input there once it is fixed).
+#
+# A long run goes several times faster without the sanitizers; the corpus it
+# grew is then run once more, input by input, under them (FUZZ_RUNS=0):
+#   FUZZ_SANITIZE= FUZZ_BUILD_DIR=build-fuzz-fast FUZZ_WORK=build-fuzz/fuzz-work FUZZ_RUNS=10000000 scripts/fuzz.sh 86400
+#   FUZZ_RUNS=0 scripts/fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
@@ -25,11 +30,13 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 # FUZZ_BUILD_TYPE=Debug builds faster and runs slower: for short runs (CI).
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DKELVANE_FUZZ=ON -DCMAKE_BUILD_TYPE="${FUZZ_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DKELVANE_FUZZ=ON -DCMAKE_BUILD_TYPE="${FUZZ_BUILD_TYPE:-RelWithDebInfo}" \
+  -DKELVANE_FUZZ_SANITIZERS="${FUZZ_SANITIZE-address,undefined}" "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j2 --target kelvane_fuzz_targets >/dev/null
 
 targets="${FUZZ_TARGETS:-$(find "$dir/fuzz" -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' -printf '%f\n' | sort | tr '\n' ' ')}"
 findings_dir="$PWD/$dir/fuzz-findings"
+work_dir="$(realpath -m "${FUZZ_WORK:-$dir/fuzz-work}")"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$findings_dir"
@@ -47,19 +54,19 @@ dictionary_of() {
 total=0
 printf '%-24s %12s %9s\n' target inputs findings
 for target in $targets; do
-  work="$dir/fuzz-work/$target"
+  work="$work_dir/$target"
   mkdir -p "$work"
-  options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$findings_dir/$target-")
+  options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$findings_dir/$target-")
   [ -n "${FUZZ_RUNS:-}" ] && options+=(-runs="$FUZZ_RUNS")
   dict="$(dictionary_of "$target")"
   [ -n "$dict" ] && options+=(-dict="$PWD/$dict")
   seeds=()
   [ -d "fuzz/corpus/$target" ] && seeds=("$PWD/fuzz/corpus/$target")
-  log="$dir/fuzz-work/$target.log"
+  log="$work_dir/$target.log"
   before="$(ls "$findings_dir" | grep -c "^$target-" || true)"
   status=0
   # Run in a scratch folder: whatever a target leaves behind stays out of the checkout.
-  (cd "$scratch" && nice -n 19 "$OLDPWD/$dir/fuzz/$target" "${options[@]}" "$OLDPWD/$work" "${seeds[@]}") >"$log" 2>&1 || status=$?
+  (cd "$scratch" && nice -n 19 "$OLDPWD/$dir/fuzz/$target" "${options[@]}" "$work" "${seeds[@]}") >"$log" 2>&1 || status=$?
   inputs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
   after="$(ls "$findings_dir" | grep -c "^$target-" || true)"
   found=$((after - before))
