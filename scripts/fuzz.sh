@@ -51,6 +51,13 @@ dictionary_of() {
   esac
 }
 
+# The kept inputs of a target's crashes, leaks, time-outs and memory overflows;
+# a slow-unit file (an input that took over ten seconds, as any may on a busy
+# machine) is no finding.
+findings_of() {
+  ls "$findings_dir" | grep -cE "^$1-(crash|leak|timeout|oom)-" || true
+}
+
 total=0
 printf '%-24s %12s %9s\n' target inputs findings
 for target in $targets; do
@@ -63,14 +70,12 @@ for target in $targets; do
   seeds=()
   [ -d "fuzz/corpus/$target" ] && seeds=("$PWD/fuzz/corpus/$target")
   log="$work_dir/$target.log"
-  # A crash, leak, time-out or memory overflow; a slow-unit file (an input
-  # that took over ten seconds, as any may on a busy machine) is no finding.
-  before="$(ls "$findings_dir" | grep -cE "^$target-(crash|leak|timeout|oom)-" || true)"
+  before="$(findings_of "$target")"
   status=0
   # Run in a scratch folder: whatever a target leaves behind stays out of the checkout.
   (cd "$scratch" && nice -n 19 "$OLDPWD/$dir/fuzz/$target" "${options[@]}" "$work" "${seeds[@]}") >"$log" 2>&1 || status=$?
   inputs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-  after="$(ls "$findings_dir" | grep -cE "^$target-(crash|leak|timeout|oom)-" || true)"
+  after="$(findings_of "$target")"
   found=$((after - before))
   [ "$status" -ne 0 ] && [ "$found" -eq 0 ] && found=1
   printf '%-24s %12s %9s\n' "$target" "${inputs:-?}" "$found"
