@@ -10,6 +10,14 @@
 // median, minimum and maximum over the counted runs. It never fails a build.
 //
 //     bench_startup [runs]      (default 11 runs of each, after one warm-up run)
+//
+// With --stress N it starts the program N times beside a CPU hog (a busy
+// thread per core) in its input mode: once the main menu has painted, xdotool
+// clicks it through the X server, and the program must answer within 3 s. A
+// start that writes Qt's "QApplication was not created in the main() thread"
+// warning, never paints, or leaves the click unanswered is counted as failed.
+//
+//     bench_startup --stress [starts]   (default 200)
 #include "BenchSupport.h"
 
 #include <QApplication>
@@ -20,6 +28,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -29,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -37,6 +47,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 using namespace kv::bench;
@@ -214,6 +225,110 @@ void report(QTextStream &out, const QString &name, const std::vector<Run> &runs)
             out << "  run " << i + 1 << " FAILED: " << runs[i].failure << "\n";
 }
 
+// One start in the input mode: painted, clicked, answered.
+struct StressRun
+{
+    QString failure;        // empty when the start passed
+    double answerMs = -1;   // from the click to the answer
+};
+
+QString waitedText(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+StressRun stressOnce(const QString &program, const QProcessEnvironment &env, const QString &outputFile)
+{
+    StressRun run;
+    QProcess kelvane;
+    kelvane.setProcessEnvironment(env);
+    kelvane.setStandardOutputFile(outputFile);
+    kelvane.setStandardErrorFile(outputFile + QStringLiteral(".err"));
+    kelvane.start(program, {});
+    if (!kelvane.waitForStarted(TimeoutMs)) {
+        run.failure = QStringLiteral("could not start");
+        return run;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!waitedText(outputFile).contains(QLatin1String("main menu painted")) && kelvane.state() == QProcess::Running
+           && timer.elapsed() < TimeoutMs)
+        QThread::msleep(5);
+    if (!waitedText(outputFile).contains(QLatin1String("main menu painted"))) {
+        run.failure = kelvane.state() == QProcess::Running ? QStringLiteral("never painted") : QStringLiteral("ended before painting");
+    } else {
+        // The main menu's window, then a click on it through the X server.
+        QProcess search;
+        search.setProcessEnvironment(env);
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--pid"), QString::number(kelvane.processId())});
+        search.waitForFinished(TimeoutMs);
+        const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
+        QProcess click;
+        click.setProcessEnvironment(env);
+        QElapsedTimer answer;
+        answer.start();
+        click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("20"),
+                                                QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")});
+        click.waitForFinished(TimeoutMs);
+        while (!waitedText(outputFile).contains(QLatin1String("input answered")) && answer.elapsed() < 3000)
+            QThread::msleep(1);
+        if (waitedText(outputFile).contains(QLatin1String("input answered")))
+            run.answerMs = answer.nsecsElapsed() / 1e6;
+        else
+            run.failure = QStringLiteral("the click on window %1 was not answered within 3 s").arg(window.isEmpty() ? QStringLiteral("?") : window);
+    }
+    if (!kelvane.waitForFinished(run.failure.isEmpty() ? TimeoutMs : 100)) {
+        kelvane.kill();
+        kelvane.waitForFinished();
+    }
+    if (waitedText(outputFile + QStringLiteral(".err")).contains(QLatin1String("was not created in the main() thread")))
+        run.failure = QStringLiteral("Qt's main-thread warning") + (run.failure.isEmpty() ? QString() : QStringLiteral("; ") + run.failure);
+    return run;
+}
+
+int stress(const QString &program, const QProcessEnvironment &env, const QString &output, int starts, QTextStream &out)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        out << "the stress run needs xdotool (scripts/install-deps.sh installs it)\n";
+        return 0;
+    }
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> hogs;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        hogs.emplace_back([&busy] {
+            volatile unsigned long n = 0;
+            while (busy.load(std::memory_order_relaxed))
+                n = n + 1;
+        });
+    QProcessEnvironment inputEnv = env;
+    inputEnv.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("input"));
+    std::vector<double> answers;
+    int failed = 0;
+    for (int i = 0; i < starts; ++i) {
+        const StressRun run = stressOnce(program, inputEnv, output);
+        if (run.failure.isEmpty()) {
+            answers.push_back(run.answerMs);
+        } else {
+            ++failed;
+            out << "  start " << i + 1 << " FAILED: " << run.failure << "\n";
+            out.flush();
+        }
+    }
+    busy = false;
+    for (std::thread &hog : hogs)
+        hog.join();
+    const Figures f = figures(answers);
+    out << QStringLiteral("%1 starts beside a CPU hog of %2 busy threads: %3 failed; click answered in median %4 ms, max %5 ms\n")
+               .arg(starts)
+               .arg(hogs.size())
+               .arg(failed)
+               .arg(f.median, 0, 'f', 1)
+               .arg(f.maximum, 0, 'f', 1);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -226,7 +341,9 @@ int main(int argc, char *argv[])
     }
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
-    const int runs = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 11;
+    const bool stressMode = argc > 1 && QString::fromLatin1(argv[1]) == QLatin1String("--stress");
+    const int stressStarts = stressMode && argc > 2 ? std::max(1, QString::fromLatin1(argv[2]).toInt()) : 200;
+    const int runs = !stressMode && argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 11;
 
     // The program runs from a copy of the build's program folder, with every file
     // it reads at run time beside it.
@@ -271,6 +388,15 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));
     const QStringList programEnv = env.toStringList();
 
+    if (stressMode) {
+        out << "platform: " << platform << "\n";
+        stress(folder.filePath(QStringLiteral("Kelvane")), env, folder.filePath(QStringLiteral("stress.out")), stressStarts, out);
+        if (xvfb.state() == QProcess::Running) {
+            xvfb.terminate();
+            xvfb.waitForFinished(5000);
+        }
+        return 0;
+    }
     const QString self = QCoreApplication::applicationFilePath();
     const QString program = folder.filePath(QStringLiteral("Kelvane"));
     const QString output = folder.filePath(QStringLiteral("run.out"));

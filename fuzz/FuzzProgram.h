@@ -26,6 +26,7 @@ class FailingDialogs : public DialogSeam
 public:
     int message(const MessageRequest &request) override { fail("a message box opened", request.text); }
     QString fileName(const FileDialogRequest &) override { fail("a file dialog opened"); }
+    void textFile(const TextFileRequest &request) override { fail("a text window opened", request.path); }
 };
 
 inline const QString &fuzzPassword()

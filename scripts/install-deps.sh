@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6sql6-odbc libgl-dev
   libsqlcipher-dev unixodbc-dev libssl-dev libarchive-dev
-  xdg-utils
+  xdg-utils xvfb xdotool
   poppler-utils
   lintian desktop-file-utils appstream
   mariadb-server odbc-mariadb

@@ -27,6 +27,8 @@
 #include "ui_MainMenu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMap>
@@ -34,7 +36,35 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdio>
+
 namespace kv {
+
+namespace {
+
+// Ends the program at the first mouse button or key pressed in it, writing
+// "input answered" (the start-up benchmark's input mode).
+class FirstInputEnds : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_answered && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+            m_answered = true;
+            std::fputs("input answered\n", stdout);
+            QTimer::singleShot(0, this, [] { EndProgram(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_answered = false;
+};
+
+}  // namespace
 
 namespace {
 
@@ -254,10 +284,21 @@ void MainMenu::paintEvent(QPaintEvent *event)
     FormWindow::paintEvent(event);
     // The start-up benchmark's mode: end once the main menu has painted.
     static const bool benchmark = StartupBenchMode();
-    if (benchmark) {
-        MainMenuPainted();
+    if (!benchmark)
+        return;
+    MainMenuPainted();
+    if (!StartupBenchWaitsForInput()) {
         QTimer::singleShot(0, this, [this] { runHandler("Form_Paint", [] { ProgramExit(); }); });
+        return;
     }
+    // The benchmark's input mode: the first click or key that reaches the
+    // program proves its window answers; then it ends.
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    auto *watch = new FirstInputEnds(this);
+    qApp->installEventFilter(watch);
 }
 
 void MainMenu::openDocument(const QString &file)

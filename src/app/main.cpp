@@ -7,10 +7,12 @@
 
 int main(int argc, char *argv[])
 {
+    // Qt takes the first thread that uses it for its main thread, so the
+    // application object comes before any worker that might touch Qt.
+    QApplication application(argc, argv);
     // Deriving the control database's key is the slowest step of start-up: it
     // runs on a worker thread while this thread builds the splash and the windows.
     kv::StartOpeningControlDatabase();
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     kv::InstallWidgetSeams();
     kv::Main();

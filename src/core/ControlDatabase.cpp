@@ -210,17 +210,23 @@ int SetDatabaseConnection(int provider, QString &database, const QString &passwo
 {
     if (provider == 4)
         database = server;
-    const QString connect = BuildConnectionString(provider, database, password, server, userId);
+    // The program's own catalogue is keyed with the build's password, which the
+    // user need not know: an empty password chooses it all the same.
+    const bool ownCatalogue = (provider == 1 || provider == 2) && password.isEmpty() && namesLocalControlFile(database);
+    const QString connect =
+        BuildConnectionString(provider, database, ownCatalogue ? app().program.DefaultDbPassword : password, server, userId);
     if (connectOut)
         *connectOut = connect;
     else
         app().db.CurrentConnect = connect;
-    if (noSave == 0) {
+    const long r = rtnOpenConnection();
+    // The settings record keeps the connection that works until a new one has opened.
+    if (r == 0 && noSave == 0) {
         app().settings.ProviderIndex = provider;
         app().settings.dbConnect = StoredConnectString(app().db.CurrentConnect);
         rtnSaveINIData(1, 0);
     }
-    return rtnOpenConnection();
+    return int(r);
 }
 
 QString GetProviderName(int id)

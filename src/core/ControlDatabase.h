@@ -11,7 +11,8 @@ namespace kv {
 int OpenControlDatabase();
 
 // Starts opening the control database beside the program file on a worker
-// thread, with the configured password, before anything else of start-up:
+// thread, with the configured password, as the first step after the
+// application object is made (Qt takes the first thread using it for its main):
 // OpenControlDatabase then finds its key derived and the file open. It reports
 // nothing; whatever is wrong with the file OpenControlDatabase meets and reports.
 // (Where the user has a copy of the catalogue, the file beside the program is
@@ -20,8 +21,10 @@ void StartOpeningControlDatabase();
 
 // Builds the connection string of a provider (1 Jet 3.51, 2 Jet 4.0, 3 SQL
 // Server, 4 Oracle, 5 ODBC driver). With connectOut the string is returned there,
-// otherwise it becomes CurrentConnect. noSave 0 stores it in the settings record.
-// Then the working connection is opened: 0 when it opened, else the error number.
+// otherwise it becomes CurrentConnect. Then the working connection is opened: 0
+// when it opened, else the error number; noSave 0 stores it in the settings
+// record once it has opened. The program's own catalogue file with an empty
+// password is opened with the build's password.
 // For provider 4 `database` becomes the server.
 int SetDatabaseConnection(int provider, QString &database, const QString &password, const QString &server,
                           const QString &userId, QString *connectOut, int noSave);

@@ -9,7 +9,6 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "platform/Termination.h"
 
@@ -240,7 +239,7 @@ void rtnFatalError(const QString &label, const AppError &error)
         ErrorBoundary(IgnoreError, [&] {
             MsgBox(QStringLiteral("Opening Error Log for viewing.\nBe sure to print the log for future reference."),
                    Msg::Information, p.MessageTitle);
-            shell().openTextFile(runLogPath());
+            ShowTextFile(QStringLiteral("Error Log"), runLogPath(), true);
         });
     }
     ErrorBoundary(IgnoreError, [] { rtnUnloadAllForms(); });

@@ -26,17 +26,36 @@ namespace {
 
 QString withoutPassword(const QString &text);
 
-// The server of the working connection went away: the same question as when
-// it does not open. OK tries again; Cancel ends the program.
-void askAfterLostConnection(const AppError &error)
+// The server of the working connection went away. The user may try again,
+// go on with the local catalogue (this session only: the settings keep the
+// shared database), or end the program. The driver's own words go to the log.
+void askAfterLostConnection(Connection &connection, const AppError &error)
 {
     ProgramValues &p = app().program;
+    DatabaseState &db = app().db;
     rtnWriteLog(QStringLiteral("Database connection lost: ") + withoutPassword(error.description()));
-    p.MessageText = withoutPassword(error.description()) + QLatin1Char('\n')
-                    + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
-    p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
+    const QString server = ParseDBConnect(db.CurrentConnect, QStringLiteral("Server="));
+    p.MessageText = QStringLiteral("The shared database%1 cannot be reached.")
+                        .arg(server.isEmpty() ? QString() : QStringLiteral(" on ") + server)
+                    + QLatin1Char('\n') + QStringLiteral("Try again, work with the local catalogue for now, or end the program.");
+    p.MsgResponse = MsgBox(p.MessageText, Msg::YesNoCancel | Msg::Exclamation, p.MessageTitle,
+                           {QStringLiteral("&Try Again"), QStringLiteral("Use &Local Catalogue"), QStringLiteral("&End Program")});
     if (p.MsgResponse == Msg::AnswerCancel)
         TerminatedByUser(2);
+    if (p.MsgResponse != Msg::AnswerNo)
+        return;
+    // The connection opens again on the local catalogue, and the statement runs there.
+    const QString local = LocalControlFile();
+    db.CurrentConnect = BuildConnectionString(2, local, p.DefaultDbPassword, QString(), QString());
+    db.CurrentProvider = 2;
+    db.DatabasePath = local;
+    SetSQLGlobals();
+    connection.setConnectionString(db.CurrentConnect);
+    rtnWriteLog(QStringLiteral("Working on the local catalogue ") + local);
+    app().databaseLabels.kind = QStringLiteral("Using Local Database");
+    app().databaseLabels.location = local.toUpper();
+    if (MainWindowControl *mainWindow = app().installed.mainWindow)
+        mainWindow->showDatabaseLabels();
 }
 
 // Shows the database window, when there is one.
@@ -83,19 +102,20 @@ void askForDatabase()
     }
 }
 
-// Opens DbConnection on CurrentConnect; a failure is thrown to the caller.
+// Opens DbConnection on CurrentConnect; a failure is thrown to the caller and
+// leaves the connection in use as it was, so there is always one that works.
 void openWorkingConnection()
 {
     DatabaseState &db = app().db;
-    SetSQLGlobals();
-    if (db.DbConnection)
-        db.DbConnection->close();
-    db.DbConnection.reset();
     auto connection = std::make_shared<Connection>();
     connection->setConnectionString(db.CurrentConnect);
     connection->setConnectionTimeout(30);
     connection->open();
-    SetConnectionLostHandler(connection.get(), askAfterLostConnection);
+    if (db.DbConnection)
+        db.DbConnection->close();
+    SetSQLGlobals();
+    Connection *opened = connection.get();
+    SetConnectionLostHandler(opened, [opened](const AppError &error) { askAfterLostConnection(*opened, error); });
     db.DbConnection = connection;
     LoadDatabaseInfo();
     app().databaseLabels.kind = QStringLiteral("Server Database Location:");

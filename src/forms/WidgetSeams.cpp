@@ -1,5 +1,6 @@
 #include "forms/WidgetSeams.h"
 
+#include "forms/TextFileViewer.h"
 #include "platform/Desktop.h"
 #include "platform/Termination.h"
 
@@ -69,8 +70,11 @@ public:
         case Msg::RetryCancel: choices = {{QMessageBox::Retry, Msg::AnswerRetry}, {QMessageBox::Cancel, Msg::AnswerCancel}}; break;
         default: choices = {{QMessageBox::Ok, Msg::AnswerOk}}; break;
         }
-        for (const Choice &c : choices)
-            box.addButton(c.button);
+        for (qsizetype i = 0; i < choices.size(); ++i) {
+            QPushButton *button = box.addButton(choices[i].button);
+            if (i < request.buttonTexts.size())
+                button->setText(request.buttonTexts[i]);
+        }
         const int def = qMin(request.defaultButton(), int(choices.size()) - 1);
         box.setDefaultButton(choices[def].button);
         box.setEscapeButton(choices.last().button);
@@ -94,6 +98,16 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return dialog.selectedFiles().first();
+    }
+
+    void textFile(const TextFileRequest &request) override
+    {
+        if (StartupBenchMode())
+            endInsteadOfWaiting(request.title, request.path);
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        TextFileViewer viewer(request.title, request.path, request.fixedPitch, QApplication::activeWindow());
+        viewer.exec();
     }
 };
 

@@ -25,6 +25,8 @@ public:
         return {};
     }
 
+    void textFile(const TextFileRequest &request) override { report(request.title, QStringLiteral("see the file ") + request.path); }
+
 private:
     static void report(const QString &title, const QString &text)
     {
@@ -68,7 +70,17 @@ void setStandardDialogs(std::unique_ptr<DialogSeam> seam)
 
 int MsgBox(const QString &text, int style, const QString &title)
 {
-    return dialogs().message(MessageRequest{text, style, title});
+    return dialogs().message(MessageRequest{text, style, title, {}});
+}
+
+void ShowTextFile(const QString &title, const QString &path, bool fixedPitch)
+{
+    dialogs().textFile(TextFileRequest{title, path, fixedPitch});
+}
+
+int MsgBox(const QString &text, int style, const QString &title, const QStringList &buttonTexts)
+{
+    return dialogs().message(MessageRequest{text, style, title, buttonTexts});
 }
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace kv {
@@ -35,6 +36,7 @@ struct MessageRequest
     QString text;
     int style = Msg::OkOnly;
     QString title;
+    QStringList buttonTexts;  // the buttons' own captions, in order; empty keeps the standard ones
 
     int buttons() const { return style & 0x0f; }
     int icon() const { return style & 0x70; }
@@ -51,6 +53,14 @@ struct FileDialogRequest
     bool forSaving = false;
 };
 
+// A text file shown read-only in a window of the program's own.
+struct TextFileRequest
+{
+    QString title;
+    QString path;
+    bool fixedPitch = false;  // a log: columns line up
+};
+
 class DialogSeam
 {
 public:
@@ -59,6 +69,8 @@ public:
     virtual int message(const MessageRequest &request) = 0;
     // Returns the chosen file, or empty text when the user cancelled.
     virtual QString fileName(const FileDialogRequest &request) = 0;
+    // Shows the text file and returns when the user has closed it.
+    virtual void textFile(const TextFileRequest &request) = 0;
 };
 
 // The dialogs in use: a scripted one when set, else the standard one. The standard
@@ -74,5 +86,10 @@ void setStandardDialogs(std::unique_ptr<DialogSeam> seam);
 
 // Shows a message box; the answer is returned.
 int MsgBox(const QString &text, int style, const QString &title);
+// Shows a text file read-only (the licence, the run log) until the user closes it.
+void ShowTextFile(const QString &title, const QString &path, bool fixedPitch = false);
+
+// The same with captions of its own for the buttons of `style`, in their order.
+int MsgBox(const QString &text, int style, const QString &title, const QStringList &buttonTexts);
 
 }  // namespace kv

@@ -26,7 +26,8 @@ class MailSeam
 {
 public:
     virtual ~MailSeam() = default;
-    // Shows the message in the mail program; false when none could be started.
+    // Shows the message in the mail program; false when there is none, or it
+    // could not take the message.
     virtual bool compose(const MailMessage &message) = 0;
 };
 

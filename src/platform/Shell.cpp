@@ -24,12 +24,6 @@ public:
         return QDesktopServices::openUrl(toUrl(pathOrUrl));
     }
 
-    bool openTextFile(const QString &path) override
-    {
-        // The desktop's default application for the file's type; a log file is text.
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    }
-
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
         return QProcess::startDetached(program, arguments);

@@ -13,8 +13,6 @@ public:
     virtual ~ShellSeam() = default;
     // Opens a file or address with the user's default application; false when it could not.
     virtual bool openDocument(const QString &pathOrUrl) = 0;
-    // Opens a plain-text file in the user's text application, without waiting.
-    virtual bool openTextFile(const QString &path) = 0;
     // Starts a program without waiting; false when it could not be started.
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
     // Starts a command line ("program" args, quoted where needed); the process

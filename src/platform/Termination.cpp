@@ -1,5 +1,6 @@
 #include "platform/Termination.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -31,6 +32,11 @@ void atProgramEnd(std::function<void()> cleanup)
 bool StartupBenchMode()
 {
     return qEnvironmentVariableIsSet("KELVANE_BENCH_STARTUP");
+}
+
+bool StartupBenchWaitsForInput()
+{
+    return qEnvironmentVariable("KELVANE_BENCH_STARTUP") == QLatin1String("input");
 }
 
 void MainMenuPainted()

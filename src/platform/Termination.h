@@ -26,6 +26,9 @@ void atProgramEnd(std::function<void()> cleanup);
 // waits for an answer (see Dialogs.h), so a start-up that could not reach its main
 // menu never passes for one that did.
 bool StartupBenchMode();
+// Its input mode (KELVANE_BENCH_STARTUP=input): once painted, the main menu waits
+// for the first click or key, writes "input answered" and ends.
+bool StartupBenchWaitsForInput();
 // The main menu has painted: writes "main menu painted" to standard output (the
 // benchmark's proof that the menu was reached) and lets the ending keep status 0.
 void MainMenuPainted();

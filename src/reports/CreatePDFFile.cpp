@@ -23,6 +23,23 @@ QString AskOutputFileName(const QString &filter, const QString &extension)
     return dialogs().fileName(request);
 }
 
+bool WriteReportFile(const std::function<bool()> &write)
+{
+    try {
+        return write();
+    } catch (const AppError &error) {
+        // A full disk or a folder that cannot be written is no reason to end:
+        // nothing was written, and the user may choose another file.
+        if (error.number() != err::PathFileAccess)
+            throw;
+        MsgBox(QStringLiteral("The file could not be written:\n%1\n\nNo file was saved. "
+                              "Free some disk space or choose another folder, then try again.")
+                   .arg(error.description()),
+               Msg::Exclamation | Msg::OkOnly, app().program.ProgramTitle);
+        return false;
+    }
+}
+
 QString CreatePDFFile(Report &report, bool silent, const QString &fileName)
 {
     QString written;
@@ -36,7 +53,7 @@ QString CreatePDFFile(Report &report, bool silent, const QString &fileName)
                                        QStringLiteral(".pdf"));
         if (output.isEmpty())
             return;  // cancelled: no file
-        if (WriteReportPdf(report, output))
+        if (WriteReportFile([&] { return WriteReportPdf(report, output); }))
             written = output;
     });
     QDir::setCurrent(currentFolder);

@@ -72,7 +72,7 @@ void exportText(Report &report)
     const QString file = AskOutputFileName(QStringLiteral("Text Files (*.txt)|*.TXT|All Files (*.*)|*.*"),
                                            QStringLiteral(".txt"));
     if (!file.isEmpty())
-        WriteReportText(report, file);
+        WriteReportFile([&] { return WriteReportText(report, file); });
 }
 
 // Shows the preview; a modeless preview refused while a modal window is open

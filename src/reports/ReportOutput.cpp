@@ -3,7 +3,7 @@
 #include "platform/AppError.h"
 #include "reports/Report.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -181,24 +181,46 @@ bool DrawReport(Report &report, QPagedPaintDevice &device)
         for (const PlacedControl &placed : page.controls)
             pages.draw(placed);
     }
-    painter.end();
+    if (!painter.end())
+        throw AppError(FileAccessError, QStringLiteral("The report could not be finished on its output"));
     return true;
 }
+
+namespace {
+
+// Writes `bytes` beside the file and puts them in its place only when all of
+// them are written, so a full disk leaves the old file (or none), never a cut one.
+void writeWholeFile(const QString &fileName, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QSaveFile file(fileName);
+    // Unbuffered, so a short write shows in what write() returns: a buffered
+    // one is cut when committed without a word.
+    if (!file.open(mode | QIODevice::Unbuffered))
+        throw cannotWrite(fileName);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError(FileAccessError, QStringLiteral("Path/File access error: %1 could not be written (%2)")
+                                            .arg(fileName, file.errorString()));
+}
+
+}  // namespace
 
 bool WriteReportPdf(Report &report, const QString &fileName)
 {
     if (!report.run())
         return false;
+    // The document is made in memory first: the writer does not report a short
+    // write, the one write below does.
+    QByteArray pdf;
     {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw cannotWrite(fileName);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(report.Tag);
+        writer.setCreator(QStringLiteral("Kelvane"));
+        writer.setResolution(600);
+        DrawReport(report, writer);
     }
-    QPdfWriter writer(fileName);
-    writer.setTitle(report.Tag);
-    writer.setCreator(QStringLiteral("Kelvane"));
-    writer.setResolution(600);
-    DrawReport(report, writer);
+    writeWholeFile(fileName, pdf);
     return true;
 }
 
@@ -246,13 +268,7 @@ bool WriteReportText(Report &report, const QString &fileName)
 {
     if (!report.run())
         return false;
-    const QString text = ReportText(report);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw cannotWrite(fileName);
-    file.write(text.toUtf8());
-    if (!file.commit())
-        throw cannotWrite(fileName);
+    writeWholeFile(fileName, ReportText(report).toUtf8(), QIODevice::WriteOnly | QIODevice::Text);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Mail.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace kv {
@@ -42,6 +43,8 @@ int rtnSupportMail(const QString &subject, const QString &body, const QString &a
     if (mail().compose(message))
         return 0;
     p.MessageText = QStringLiteral("To Contact Technical Support, please send an email message to ") + address;
+    if (!attachment.isEmpty())
+        p.MessageText += QStringLiteral("\nand attach the file ") + QDir::toNativeSeparators(attachment);
     MsgBox(p.MessageText, Msg::Information, p.MessageTitle);
     DefaultCursor();
     return -1;
@@ -80,7 +83,10 @@ bool rtnTroubleReport()
             forgetErrorLog();
             return;
         }
-        rtnSupportMail(QStringLiteral("Unexpected Error"), TroubleReportBody(log.ErrorText), log.ErrorLogCopy);
+        // Without a mail program the user was told where to write; the log copy
+        // stays for that message (and the offer comes again at the next start).
+        if (rtnSupportMail(QStringLiteral("Unexpected Error"), TroubleReportBody(log.ErrorText), log.ErrorLogCopy) != 0)
+            return;
         p.MessageText = QStringLiteral("Please press 'OK' after the message has been sent successfully.");
         MsgBox(p.MessageText, Msg::Information, p.MessageTitle);
         forgetErrorLog();

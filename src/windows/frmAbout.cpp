@@ -135,12 +135,9 @@ void frmAbout::userClose()
 
 void frmAbout::viewLicence()
 {
-    const QString licence = FindFile(app().program.ProgramFolder, QStringLiteral("License.txt"));
-    // Without a program for text files the desktop's text application shows it.
-    if (rtnOpenWithAssociation(QStringLiteral("TXT"), QString(), true))
-        rtnOpenWithAssociation(QStringLiteral("TXT"), licence, true);
-    else
-        shell().openTextFile(licence);
+    // The program's own text window, so the licence shows whatever the desktop
+    // keeps for text files.
+    ShowTextFile(QStringLiteral("License Agreement"), FindFile(app().program.ProgramFolder, QStringLiteral("License.txt")));
 }
 
 void frmAbout::StartSysInfo()

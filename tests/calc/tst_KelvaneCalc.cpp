@@ -136,6 +136,9 @@ private slots:
         QTest::addColumn<QString>("err");
         const QString noResult = "kelvane-calc: the calculation ended without a result (a division by zero or a number out of range)\n";
         const QString ohmsUsage = "; usage: ohms [--resistance R] [--voltage V] [--current I] [--power P]\n";
+        const QString amplifierType = "kelvane-calc: --transistor-type takes 1 (Germanium) or 2 (Silicon); usage: amplifier "
+                                      "[--transistor-type 1|2] --vcc V --impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ "
+                                      "[--gain G]\n";
         QTest::newRow("division by zero") << QStringList{"ohms", "--resistance", "0", "--voltage", "12"} << 2 << "" << noResult;
         QTest::newRow("resistor too large for a double") << QStringList{"led", "--led-id", "12", "--supply", "1e308"} << 2 << "" << noResult;
         QTest::newRow("capacitance beyond single precision") << QStringList{"power", "--arrangement-id", "3", "--vac", "1e37", "--amps", "1e38"}
@@ -185,8 +188,21 @@ private slots:
         QTest::newRow("amplifier type not in the list")
             << QStringList{"amplifier", "--transistor-type", "3", "--vcc", "12", "--impedance-in", "1000", "--impedance-out", "10000",
                            "--beta", "0", "--hz-low", "100"}
-            << 2 << "" << "kelvane-calc: --transistor-type is 1 (Germanium) or 2 (Silicon); usage: amplifier [--transistor-type 1|2] --vcc V "
-                          "--impedance-in OHMS --impedance-out OHMS --beta B --hz-low HZ [--gain G]\n";
+            << 2 << "" << amplifierType;
+        // Whole-number options beyond an int are usage errors, never converted.
+        for (const char *number : {"2147483648", "-2147483649", "1e308", "-1e308"}) {
+            QTest::addRow("amplifier type %s", number)
+                << QStringList{"amplifier", "--transistor-type", number, "--vcc", "12", "--impedance-in", "1000", "--impedance-out",
+                               "10000", "--beta", "0", "--hz-low", "100"}
+                << 2 << "" << amplifierType;
+            QTest::addRow("LED ID %s", number) << QStringList{"led", "--led-id", number, "--supply", "12"} << 2 << ""
+                                               << "kelvane-calc: --led-id takes the ID of a catalogue LED; usage: led --led-id N --supply V "
+                                                  "[--standard]\n";
+            QTest::addRow("arrangement ID %s", number)
+                << QStringList{"power", "--arrangement-id", number, "--vac", "12", "--amps", "1"} << 2 << ""
+                << "kelvane-calc: --arrangement-id takes the ID of a catalogue arrangement; usage: power --arrangement-id N --vac V "
+                   "--amps I\n";
+        }
         QTest::newRow("capacitor phase angle out of range") << QStringList{"capacitor", "--phase-angle", "89.6"} << 1 << ""
                                                             << "The Phase Angle must be in the range of 3.00 to 89.50 degrees\n";
         QTest::newRow("capacitor: zero resistance divides by zero")

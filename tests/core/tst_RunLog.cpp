@@ -214,12 +214,14 @@ private slots:
         QVERIFY(first.text.startsWith(QStringLiteral("Unexpected Error in MainMenu:LoadButtons\nError: 3021;  ")));
         QVERIFY(first.text.contains(QStringLiteral("\nTerminating Kelvane Circuit Desk\n")));
         QVERIFY(first.text.endsWith(QStringLiteral("press 'CANCEL' to terminate the application without viewing the log.")));
-        QCOMPARE(folder.shell().textFiles.size(), opensLog ? 1 : 0);
+        QCOMPARE(folder.dialogs().textFiles.size(), opensLog ? 1 : 0);
         QCOMPARE(folder.dialogs().shown.size(), opensLog ? 2 : 1);
         if (opensLog) {
             QCOMPARE(folder.dialogs().shown[1].text, QStringLiteral("Opening Error Log for viewing.\nBe sure to print the log for future reference."));
             QCOMPARE(folder.dialogs().shown[1].style, Msg::Information);
-            QCOMPARE(folder.shell().textFiles[0], folder.file(QStringLiteral("Kelvane.log")));
+            // In the program's own text window, whatever the desktop keeps for text files.
+            QCOMPARE(folder.dialogs().textFiles[0].path, folder.file(QStringLiteral("Kelvane.log")));
+            QCOMPARE(folder.dialogs().textFiles[0].title, QStringLiteral("Error Log"));
         }
         // The log is closed and the next start finds the failure in it.
         QVERIFY(!app().log.file);

@@ -19,10 +19,14 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace kv;
 using namespace kv::test;
@@ -102,6 +106,10 @@ private slots:
     void previewsStayOpenSideBySide();
     void textExportListsTheRows();
     void silentPdfGoesBesideTheProgram();
+    void printWithoutPrinterIsAMessage_data();
+    void printWithoutPrinterIsAMessage();
+    void unwritableOutputIsAMessage_data();
+    void unwritableOutputIsAMessage();
 };
 
 void tst_PrintReports::init()
@@ -389,11 +397,91 @@ void tst_PrintReports::silentPdfGoesBesideTheProgram()
     QCOMPARE(CreatePDFFile(report, true, QString()), setup.folder.file(QStringLiteral("Kelvane.pdf")));
     QVERIFY(pdfText(setup.folder.file(QStringLiteral("Kelvane.pdf"))).contains(QLatin1String("Input Impedance:")));
     QVERIFY(setup.folder.dialogs().fileRequests.isEmpty());
-    // An output that cannot be written goes to the error handler, never a crash.
-    Report other(QStringLiteral("rptTransistor01"));
-    QVERIFY_THROWS_EXCEPTION(ProgramEnded, CreatePDFFile(other, false, setup.folder.file(QStringLiteral("no/such/x.pdf"))));
-    QVERIFY(!setup.folder.dialogs().shown.isEmpty());
-    QVERIFY(setup.folder.dialogs().shown.first().text.contains(QLatin1String("CreatePDFFile")));
+}
+
+// No printer: a message, and the program goes on; a printer that refuses the
+// job (here a PDF printer whose folder is missing) is a message too.
+void tst_PrintReports::printWithoutPrinterIsAMessage_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("printerRefuses");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no printer, with dialog") << 1 << false << "No printer is installed, so 'Standard Resistor Values' cannot be printed.";
+    QTest::newRow("no printer, without dialog") << 3 << false << "No printer is installed, so 'Standard Resistor Values' cannot be printed.";
+    QTest::newRow("printer refuses the job") << 3 << true << "'Standard Resistor Values' could not be printed";
+}
+
+void tst_PrintReports::printWithoutPrinterIsAMessage()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, printerRefuses);
+    QFETCH(QString, says);
+    Setup setup;
+    if (!QPrinterInfo::availablePrinterNames().isEmpty() && !printerRefuses)
+        QSKIP("This machine has a printer");
+    if (printerRefuses) {
+        setup.presenter->preparePrinter = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(setup.folder.file(QStringLiteral("no/such/folder/printed.pdf")));
+        };
+    }
+    app().reports.ReportOutputMode = short(mode);
+    QVERIFY(!endsProgram([] { PrintReports(1, QStringLiteral("Standard Resistor Values")); }));
+    QVERIFY(setup.folder.endings.isEmpty());
+    QCOMPARE(setup.folder.dialogs().shown.size(), 1);
+    const MessageRequest said = setup.folder.dialogs().shown[0];
+    QVERIFY2(said.text.startsWith(says), qPrintable(said.text));
+    QCOMPARE(said.icon(), Msg::Exclamation);
+    QVERIFY(openPreviews().isEmpty());
+}
+
+// A file that cannot be written completely (a full disk, here a file size
+// limit; a missing folder) is a message: no file is left, cut or whole, and
+// the program goes on.
+void tst_PrintReports::unwritableOutputIsAMessage_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("PDF, full disk") << true << "resistors.pdf" << true;
+    QTest::newRow("PDF, no such folder") << true << "no/such/resistors.pdf" << false;
+    QTest::newRow("text, full disk") << false << "resistors.txt" << true;
+}
+
+void tst_PrintReports::unwritableOutputIsAMessage()
+{
+    QFETCH(bool, pdf);
+    QFETCH(QString, name);
+    QFETCH(bool, fullDisk);
+    Setup setup;
+    const QString file = setup.folder.file(name);
+    const QStringList before = QDir(setup.folder.path()).entryList(QDir::Files | QDir::Hidden);
+    setup.folder.dialogs().fileNames = {file};
+    app().reports.ReportOutputMode = pdf ? 4 : 5;
+    {
+        // Past 1 KiB every write fails as on a full disk (the signal that would end
+        // the process is ignored meanwhile).
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        if (fullDisk) {
+            rlimit small = saved;
+            small.rlim_cur = 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        const bool ended = endsProgram([] { PrintReports(1, QStringLiteral("Standard Resistor Values")); });
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+        closePreviews();
+        QVERIFY(!ended);
+    }
+    QVERIFY(setup.folder.endings.isEmpty());
+    QVERIFY2(!QFileInfo::exists(file), qPrintable(QString::number(QFileInfo(file).size()) + QLatin1Char(' ') + (setup.folder.dialogs().shown.isEmpty() ? QString() : setup.folder.dialogs().shown[0].text)));
+    QCOMPARE(QDir(setup.folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+    QCOMPARE(setup.folder.dialogs().shown.size(), 1);
+    const QString text = setup.folder.dialogs().shown[0].text;
+    QVERIFY2(text.startsWith(QLatin1String("The file could not be written:\n")) && text.contains(name), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("No file was saved.")));
 }
 
 QTEST_MAIN(tst_PrintReports)

@@ -12,7 +12,9 @@ QString pdfText(const QString &file)
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // Where the font draws "fi" as one ligature glyph, pdftotext writes that
+    // glyph; compatibility normalisation spells it out again.
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 QList<QPrintPreviewDialog *> openPreviews()

@@ -8,8 +8,8 @@ class QPrintPreviewDialog;
 
 namespace kv::test {
 
-// The text of a PDF file as pdftotext lays it out (pages split by form feeds);
-// empty when the file cannot be read.
+// The text of a PDF file as pdftotext lays it out (pages split by form feeds,
+// ligatures spelled out); empty when the file cannot be read.
 QString pdfText(const QString &file);
 
 // The report previews on screen, and closing them all.

@@ -42,12 +42,6 @@ bool ScriptedShell::openDocument(const QString &pathOrUrl)
     return succeed;
 }
 
-bool ScriptedShell::openTextFile(const QString &path)
-{
-    textFiles << path;
-    return succeed;
-}
-
 bool ScriptedShell::startDetached(const QString &program, const QStringList &arguments)
 {
     programs << (QStringList{program} + arguments).join(QLatin1Char(' '));

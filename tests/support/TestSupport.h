@@ -29,9 +29,11 @@ public:
     int otherwise = Msg::AnswerOk;
     QStringList fileNames;     // answers to file dialogs, in order; empty text is Cancel
     QList<FileDialogRequest> fileRequests;  // every file dialog asked for
+    QList<TextFileRequest> textFiles;       // every text file shown
 
     int message(const MessageRequest &request) override;
     QString fileName(const FileDialogRequest &request) override;
+    void textFile(const TextFileRequest &request) override { textFiles << request; }
 };
 
 // Documents and programs are recorded, never opened.
@@ -39,12 +41,10 @@ class ScriptedShell : public ShellSeam
 {
 public:
     QStringList documents;
-    QStringList textFiles;
     QStringList programs;
     bool succeed = true;
 
     bool openDocument(const QString &pathOrUrl) override;
-    bool openTextFile(const QString &path) override;
     bool startDetached(const QString &program, const QStringList &arguments) override;
     qint64 startCommand(const QString &commandLine) override;
 };

@@ -136,7 +136,7 @@ private slots:
     void sharedDatabaseRowOfThisProgram();
     void sharedDatabaseWithoutProgramNameColumn();
     void serverStoppedIsNotAvailable();
-    void serverStoppedMidRunAsksToRetry();
+    void serverStoppedMidRunAsksWhatToDo();
     void errorTable_data();
     void errorTable();
 };
@@ -361,10 +361,12 @@ void tst_DatabaseStatus::serverStoppedIsNotAvailable()
     QVERIFY(!folder.dialogs().shown[0].text.contains(connectionValue(connect, QStringLiteral("PWD"))));
 }
 
-// The server stops while the program works on it: the next query asks to try
-// again or end; OK (the server is back) runs the query again on a new
-// connection, Cancel ends the program. The password is never shown.
-void tst_DatabaseStatus::serverStoppedMidRunAsksToRetry()
+// The server stops while the program works on it: the next query says so in
+// plain words and offers to try again, to go on with the local catalogue, or to
+// end. Try Again (the server is back) runs the query again on a new connection;
+// the local catalogue runs it there, this session only; End ends the program.
+// Neither the password nor the driver's text is shown; the log keeps the latter.
+void tst_DatabaseStatus::serverStoppedMidRunAsksWhatToDo()
 {
     KV_REQUIRE_MARIADB();
     QTemporaryDir serverDir;
@@ -388,7 +390,7 @@ void tst_DatabaseStatus::serverStoppedMidRunAsksToRetry()
         std::function<void()> restart;
         int message(const MessageRequest &request) override
         {
-            if (request.buttons() == Msg::OkCancel && restart)
+            if (request.buttons() == Msg::YesNoCancel && restart)
                 restart();
             return ScriptedDialogs::message(request);
         }
@@ -400,21 +402,38 @@ void tst_DatabaseStatus::serverStoppedMidRunAsksToRetry()
 
     run("stop");
     const QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM Resistors");
+    answers->answers = {Msg::AnswerYes};
     QCOMPARE(WorkingDatabase().openRecordset(sql).field(0).toInt(), 193);
     QCOMPARE(answers->shown.size(), 1);
-    const QString text = answers->shown[0].text;
-    QVERIFY2(text.endsWith(QLatin1String("Respond 'OK' to try again, or 'CANCEL' to exit program")), qPrintable(text));
-    QVERIFY(!text.contains(connectionValue(connect, QStringLiteral("PWD"))));
+    const MessageRequest asked = answers->shown[0];
+    QCOMPARE(asked.text, QStringLiteral("The shared database on localhost cannot be reached.\n"
+                                        "Try again, work with the local catalogue for now, or end the program."));
+    QCOMPARE(asked.buttons(), Msg::YesNoCancel);
+    QCOMPARE(asked.buttonTexts, (QStringList{"&Try Again", "Use &Local Catalogue", "&End Program"}));
     QVERIFY(folder.endings.isEmpty());
+    QVERIFY(readText(folder.file(QStringLiteral("Kelvane.log"))).contains(QLatin1String("Database connection lost: ")));
 
+    // The local catalogue: the same query runs there; the settings keep the server.
+    const QString stored = folder.open()->openRecordset(QStringLiteral("INIFile")).field(QStringLiteral("dbConnect")).toString();
     run("stop");
     answers->restart = {};
+    answers->answers = {Msg::AnswerNo};
+    QCOMPARE(WorkingDatabase().openRecordset(sql).field(0).toInt(), 193);
+    QCOMPARE(answers->shown.size(), 2);
+    QCOMPARE(connectionValue(app().db.CurrentConnect, QStringLiteral("Data Source")), LocalControlFile());
+    QCOMPARE(WorkingDatabase().connectionString(), app().db.CurrentConnect);
+    QCOMPARE(app().db.DbType, 2);
+    QCOMPARE(folder.open()->openRecordset(QStringLiteral("INIFile")).field(QStringLiteral("dbConnect")).toString(), stored);
+    QVERIFY(folder.endings.isEmpty());
+
+    // End: the server is down again and the user ends the program.
+    run("start");
+    app().db.CurrentConnect = connect;
+    QCOMPARE(rtnOpenConnection(), 0L);
+    run("stop");
     answers->answers = {Msg::AnswerCancel};
     QVERIFY_THROWS_EXCEPTION(ProgramEnded, WorkingDatabase().openRecordset(sql));
-    // The question, then the notice of an ending chosen by the user.
-    QVERIFY(answers->shown.size() >= 2);
-    QVERIFY(answers->shown[1].text.endsWith(QLatin1String("Respond 'OK' to try again, or 'CANCEL' to exit program")));
-    QCOMPARE(answers->shown[1].buttons(), Msg::OkCancel);
+    QCOMPARE(answers->shown[2].buttons(), Msg::YesNoCancel);
     QCOMPARE(folder.endings.size(), 1);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kv;
@@ -155,6 +156,54 @@ private slots:
         QCOMPARE(folder.dialogs().shown[1].style, Msg::Information);
         QVERIFY(!QFile::exists(copy));
         QVERIFY(app().log.ErrorText.isEmpty());
+    }
+
+    // No mail program: the user is told where to write and which file to
+    // attach; the kept log stays, and no "sent" confirmation is asked for.
+    void troubleReportWithoutMailProgramKeepsTheLog()
+    {
+        ProgramFolder folder;
+        app().settings.TechSupportEmail = Address;
+        const QString copy = keepFailedLog(folder);
+        folder.mail().succeed = false;
+        folder.dialogs().answers = {Msg::AnswerYes, Msg::AnswerOk};
+        QVERIFY(!rtnTroubleReport());
+        QCOMPARE(folder.dialogs().shown.size(), 2);
+        QCOMPARE(folder.dialogs().shown[1].text, QStringLiteral("To Contact Technical Support, please send an email message to ") + Address
+                                                     + QStringLiteral("\nand attach the file ") + copy);
+        QVERIFY(QFile::exists(copy));
+    }
+
+    // The desktop's mail launcher is waited for: its status says whether a
+    // mail program took the message.
+    void desktopMailReadsTheLauncher_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("no mail program") << "echo \"xdg-email: no method available for opening 'mailto:'\" >&2; exit 3" << false;
+        QTest::newRow("launcher killed") << "kill -9 $$" << false;
+        QTest::newRow("mail program found") << "exit 0" << true;
+        QTest::newRow("no launcher at all") << QString() << false;
+    }
+
+    void desktopMailReadsTheLauncher()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, handedOver);
+        ProgramFolder folder;
+        QTemporaryDir bin;
+        if (!script.isEmpty()) {
+            const QString launcher = bin.filePath(QStringLiteral("xdg-email"));
+            writeText(launcher, QStringLiteral("#!/bin/sh\n") + script + QLatin1Char('\n'));
+            QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        // Without a launcher nothing else may be found: the shell alone stays reachable.
+        qputenv("PATH", script.isEmpty() ? bin.path().toLocal8Bit() : bin.path().toLocal8Bit() + ':' + path);
+        setMail(nullptr);
+        const bool result = mail().compose(MailMessage{Address, QStringLiteral("Subject"), QStringLiteral("Body"), {}});
+        qputenv("PATH", path);
+        QCOMPARE(result, handedOver);
     }
 
     void troubleReportDeclined()

@@ -174,10 +174,10 @@ private slots:
         QVERIFY(button(window, "cmdEULA")->isVisible());
         QCOMPARE(button(window, "cmdEULA")->text(), QStringLiteral("VIEW EULA"));
         button(window, "cmdEULA")->click();
-        // Opened with the program for text files, or the desktop's text application.
-        const QStringList opened = folder.shell().programs + folder.shell().textFiles;
-        QCOMPARE(opened.size(), 1);
-        QVERIFY(opened[0].endsWith(folder.file(QStringLiteral("License.txt"))));
+        // Shown in the program's own text window, never handed to another program.
+        QCOMPARE(folder.dialogs().textFiles.size(), 1);
+        QCOMPARE(folder.dialogs().textFiles[0].path, folder.file(QStringLiteral("License.txt")));
+        QVERIFY(folder.shell().programs.isEmpty() && folder.shell().documents.isEmpty());
     }
 
     void closingTheWindowUnloadsIt()

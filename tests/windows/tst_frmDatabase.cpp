@@ -75,7 +75,10 @@ private slots:
     void unsupportedProviderIsRefused();
     void browseOffersCatalogueFiles();
     void connectsToAnotherFile();
-    void failedConnectionThenCancelReopensThePrevious();
+    void failedConnectionKeepsThePrevious_data();
+    void failedConnectionKeepsThePrevious();
+    void endingAfterFailedConnectionKeepsTheSettings();
+    void ownCatalogueNeedsNoPassword();
     void previousDatabaseGoneTooStays();
     void connectsToMariaDb();
     void twoFoldersShareOneServerDatabase();
@@ -286,11 +289,20 @@ void tst_frmDatabase::connectsToAnotherFile()
     Connection::releaseSharedConnections();
 }
 
-// A file that does not open: the retry question, then the previous connection
-// string is back, the settings record unchanged, and CANCEL reopens the previous
-// database and unloads the window.
-void tst_frmDatabase::failedConnectionThenCancelReopensThePrevious()
+void tst_frmDatabase::failedConnectionKeepsThePrevious_data()
 {
+    QTest::addColumn<bool>("byFrame");
+    QTest::newRow("CANCEL") << false;
+    QTest::newRow("window frame") << true;
+}
+
+// A file that does not open: the retry question, then the previous connection
+// string is back, the previous database still open and working, the settings
+// record unchanged; leaving by CANCEL or by the window's frame reopens the
+// previous database and unloads the window.
+void tst_frmDatabase::failedConnectionKeepsThePrevious()
+{
+    QFETCH(bool, byFrame);
     ProgramFolder folder;
     QCOMPARE(OpenControlDatabase(), 0);
     QCOMPARE(rtnOpenNetworkDatabase(), 0);
@@ -308,13 +320,61 @@ void tst_frmDatabase::failedConnectionThenCancelReopensThePrevious()
     QCOMPARE(app().db.CurrentConnect, previous);
     QCOMPARE(window->savedConnect(), previous);
     QCOMPARE(storedConnection(folder), stored);
-    QVERIFY(!app().db.DbConnection);
+    QVERIFY(app().db.DbConnection && app().db.DbConnection->isOpen());
+    QCOMPARE(app().db.DbConnection->connectionString(), previous);
+    QCOMPARE(WorkingDatabase().openRecordset(QStringLiteral("SELECT COUNT(*) FROM Resistors")).field(0).toInt(), 193);
 
-    QVERIFY(window->leave(false));
+    QVERIFY(window->leave(byFrame));
     QVERIFY(unloaded(window));
     QCOMPARE(folder.dialogs().shown.size(), 1);
     QVERIFY(app().db.DbConnection && app().db.DbConnection->isOpen());
     QCOMPARE(app().db.DbConnection->connectionString(), previous);
+}
+
+// The user ends the program at the retry question of a failed connection:
+// the settings record still holds the connection that worked, so the next
+// start opens it.
+void tst_frmDatabase::endingAfterFailedConnectionKeepsTheSettings()
+{
+    ProgramFolder folder;
+    QCOMPARE(OpenControlDatabase(), 0);
+    QCOMPARE(rtnOpenNetworkDatabase(), 0);
+    const QString stored = storedConnection(folder);
+    const int provider = folder.open()->openRecordset(QStringLiteral("INIFile")).field(QStringLiteral("ProviderIndex")).toInt();
+    QPointer<frmDatabase> window = new frmDatabase;
+    window->show();
+    choose(window, 2);
+    field(window, "txtDataSource")->setText(folder.file(QStringLiteral("missing.cfg")));
+    folder.dialogs().answers = {Msg::AnswerCancel};
+    QVERIFY(endsProgram([&] { window->makeConnection(); }));
+    QCOMPARE(storedConnection(folder), stored);
+    QCOMPARE(folder.open()->openRecordset(QStringLiteral("INIFile")).field(QStringLiteral("ProviderIndex")).toInt(), provider);
+    delete window;
+}
+
+// The program's own catalogue is chosen again by its file alone: the user
+// need not know the password it is kept with.
+void tst_frmDatabase::ownCatalogueNeedsNoPassword()
+{
+    ProgramFolder folder;
+    QCOMPARE(OpenControlDatabase(), 0);
+    QTemporaryDir other;
+    const QString copy = other.filePath(QStringLiteral("Shared.cfg"));
+    QVERIFY(QFile::copy(folder.databaseFile(), copy));
+    app().db.CurrentConnect = BuildConnectionString(2, copy, folder.password(), {}, {});
+    QCOMPARE(rtnOpenConnection(), 0L);
+    QPointer<frmDatabase> window = new frmDatabase;
+    window->show();
+    choose(window, 2);
+    field(window, "txtDataSource")->setText(folder.databaseFile());
+    window->makeConnection();
+    QVERIFY2(folder.dialogs().shown.isEmpty(), folder.dialogs().shown.isEmpty() ? "" : qPrintable(folder.dialogs().shown[0].text));
+    QVERIFY(unloaded(window));
+    QCOMPARE(app().db.DatabasePath, folder.databaseFile());
+    QCOMPARE(WorkingDatabase().openRecordset(QStringLiteral("SELECT COUNT(*) FROM Resistors")).field(0).toInt(), 193);
+    // Stored without the password, as the catalogue beside the program always is.
+    QCOMPARE(connectionValue(storedConnection(folder), QStringLiteral("Data Source")), QStringLiteral("Kelvane.cfg"));
+    Connection::releaseSharedConnections();
 }
 
 // The previous database has gone too: the window says so and stays; closed

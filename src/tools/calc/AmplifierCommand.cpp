@@ -1,8 +1,5 @@
 #include "calc/Amplifier.h"
-#include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
-
-#include <cmath>
 
 namespace kv::calc {
 
@@ -20,10 +17,11 @@ int amplifierCommand(const QStringList &list, Streams io)
     AmplifierInput in;
     // The list's choice by its item data; no option (or another number) is no choice.
     if (args.has(QStringLiteral("transistor-type"))) {
-        const double code = ReadNumber(args.option(QStringLiteral("transistor-type")));
-        if (BaseEmitterDrop(int(code)) == 0 || code != std::floor(code))
-            throw Failure{QStringLiteral("--transistor-type is 1 (Germanium) or 2 (Silicon); usage: ") + usage};
-        in.transistorType = int(code);
+        const QString takes = QStringLiteral("1 (Germanium) or 2 (Silicon)");
+        const std::optional<int> code = entryNumber(args, QStringLiteral("transistor-type"), takes, usage);
+        if (!code || BaseEmitterDrop(*code) == 0)
+            throw Failure{QStringLiteral("--transistor-type takes %1; usage: %2").arg(takes, usage)};
+        in.transistorType = *code;
     }
     in.vcc = args.option(QStringLiteral("vcc"));
     in.impedanceIn = args.option(QStringLiteral("impedance-in"));

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 namespace kv::calc {
 
@@ -70,6 +71,12 @@ Arguments parseArguments(const QStringList &args, const QString &usage, const QS
 bool beyondDoubleRange(const QString &text);
 // Throws a Failure for the first option or value whose number is beyond the range of a double.
 void refuseOverflow(const Arguments &args);
+
+// Reads an option that names a list entry by a whole number. No number that
+// fits an int (checked before it becomes one) is a usage error: "--NAME takes
+// `takes`; usage: ...". A number with a fraction is no entry (nullopt), as no
+// list item has it.
+std::optional<int> entryNumber(const Arguments &args, const QString &name, const QString &takes, const QString &usage);
 
 // The reason given when a calculation ends without a message before its last result.
 QString stoppedReason(bool anyWritten);

@@ -1,7 +1,11 @@
 #include "tools/calc/CalcCommands.h"
 
+#include "core/NumberFormat.h"
+
 #include <QRegularExpression>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace kv::calc {
@@ -90,6 +94,16 @@ void refuseOverflow(const Arguments &args)
         if (beyondDoubleRange(it.value()))
             throw Failure{QStringLiteral("overflow: --%1 %2 is beyond the range of numbers").arg(it.key(), it.value())};
     }
+}
+
+std::optional<int> entryNumber(const Arguments &args, const QString &name, const QString &takes, const QString &usage)
+{
+    const double number = ReadNumber(args.option(name));
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()))
+        throw Failure{QStringLiteral("--%1 takes %2; usage: %3").arg(name, takes, usage)};
+    if (number != std::floor(number))
+        return std::nullopt;
+    return int(number);
 }
 
 QString stoppedReason(bool anyWritten)

@@ -2,8 +2,6 @@
 #include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
 
-#include <cmath>
-#include <limits>
 
 namespace kv::calc {
 
@@ -12,12 +10,12 @@ namespace {
 // The row of the LED the list would offer for this ID: a whole number naming a
 // row with a description (the list leaves out rows without one); none when
 // there is no such entry.
-std::optional<LedRecord> listedLed(const QString &idText)
+std::optional<LedRecord> listedLed(const Arguments &args, const QString &usage)
 {
-    const double id = ReadNumber(idText);
-    if (id != std::floor(id) || id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
+    const std::optional<int> id = entryNumber(args, QStringLiteral("led-id"), QStringLiteral("the ID of a catalogue LED"), usage);
+    if (!id)
         return std::nullopt;
-    std::optional<LedRecord> led = DbCatalogue().led(int(id));
+    std::optional<LedRecord> led = DbCatalogue().led(*id);
     if (led && led->description.toString().trimmed().isEmpty())
         return std::nullopt;
     return led;
@@ -28,10 +26,10 @@ std::optional<LedRecord> listedLed(const QString &idText)
 // kelvane-calc led --led-id N --supply V [--standard]
 int ledCommand(const QStringList &list, Streams io)
 {
-    const Arguments args = parseArguments(list, QStringLiteral("led --led-id N --supply V [--standard]"), {},
-                                          {QStringLiteral("led-id"), QStringLiteral("supply")}, {QStringLiteral("standard")});
+    const QString usage = QStringLiteral("led --led-id N --supply V [--standard]");
+    const Arguments args = parseArguments(list, usage, {}, {QStringLiteral("led-id"), QStringLiteral("supply")}, {QStringLiteral("standard")});
     refuseOverflow(args);
-    const std::optional<LedRecord> led = listedLed(args.option(QStringLiteral("led-id")));
+    const std::optional<LedRecord> led = listedLed(args, usage);
     const LedRecord row = led.value_or(LedRecord{});
     LedInput in;
     in.ledSelected = led.has_value();

@@ -4,7 +4,6 @@
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
-#include "core/Settings.h"
 #include "core/WorkingConnection.h"
 #include "forms/FieldHelpers.h"
 #include "forms/FieldState.h"
@@ -168,7 +167,6 @@ void frmDatabase::makeConnection()
 {
     ProgramValues &p = app().program;
     DatabaseState &db = app().db;
-    SettingsRecord &s = app().settings;
     if (ui->cboDataProvider->currentIndex() < 0) {
         p.MsgResponse = MsgBox(QStringLiteral("You must select a Provider Name"), Msg::Exclamation, p.MessageTitle);
         ui->cboDataProvider->setFocus();
@@ -185,20 +183,13 @@ void frmDatabase::makeConnection()
         return;
     }
     m_savedConnect = db.CurrentConnect;
-    const int savedProviderIndex = s.ProviderIndex;
-    const QString savedStored = s.dbConnect;
     const int provider = ui->cboDataProvider->currentData().toInt();
     QString database = ui->txtDataSource->text();
+    // A failure keeps the connection in use open and the settings record as it was.
     const long r = SetDatabaseConnection(provider, database, ui->txtPassword->text(), ui->txtServer->text(), ui->txtLoginID->text(),
                                          nullptr, 0);
     if (r != 0) {
         db.CurrentConnect = m_savedConnect;
-        // The settings record keeps the connection that works, not the one that failed.
-        if (s.ProviderIndex != savedProviderIndex || s.dbConnect != savedStored) {
-            s.ProviderIndex = savedProviderIndex;
-            s.dbConnect = savedStored;
-            rtnSaveINIData(1, 0);
-        }
         focusListOrLocation();
         return;
     }
