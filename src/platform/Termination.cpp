@@ -41,8 +41,10 @@ bool StartupBenchWaitsForInput()
 
 void MainMenuPainted()
 {
-    if (!mainMenuPainted)
+    if (!mainMenuPainted) {
         std::fputs("main menu painted\n", stdout);
+        std::fflush(stdout);
+    }
     mainMenuPainted = true;
 }
 
