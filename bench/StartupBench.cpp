@@ -258,26 +258,40 @@ StressRun stressOnce(const QString &program, const QProcessEnvironment &env, con
     if (!waitedText(outputFile).contains(QLatin1String("main menu painted"))) {
         run.failure = kelvane.state() == QProcess::Running ? QStringLiteral("never painted") : QStringLiteral("ended before painting");
     } else {
-        // The main menu's window, then a click on it through the X server.
-        QProcess search;
-        search.setProcessEnvironment(env);
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                                 QStringLiteral("--pid"), QString::number(kelvane.processId())});
-        search.waitForFinished(TimeoutMs);
-        const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
-        QProcess click;
-        click.setProcessEnvironment(env);
+        // The main menu's window, found by its title (the splash may still be
+        // on screen beside it), then a click on it through the X server. The
+        // search and the click are tried again within the 3 s: xdotool itself
+        // fails when a window goes away while it looks at the windows.
+        const auto xdotool = [&env](const QStringList &arguments) {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            tool.waitForFinished(3000);
+            return QString::fromLatin1(tool.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
+        };
         QElapsedTimer answer;
         answer.start();
-        click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("20"),
-                                                QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")});
-        click.waitForFinished(TimeoutMs);
-        while (!waitedText(outputFile).contains(QLatin1String("input answered")) && answer.elapsed() < 3000)
-            QThread::msleep(1);
+        int clicks = 0;
+        QString window;
+        while (!waitedText(outputFile).contains(QLatin1String("input answered")) && answer.elapsed() < 3000) {
+            window = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                              QString::number(kelvane.processId()), QStringLiteral("--name"), QStringLiteral("Main Menu")});
+            if (!window.isEmpty()) {
+                xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("20"), QStringLiteral("20"),
+                         QStringLiteral("click"), QStringLiteral("1")});
+                ++clicks;
+            }
+            QElapsedTimer pause;
+            pause.start();
+            while (!waitedText(outputFile).contains(QLatin1String("input answered")) && pause.elapsed() < 400)
+                QThread::msleep(1);
+        }
         if (waitedText(outputFile).contains(QLatin1String("input answered")))
             run.answerMs = answer.nsecsElapsed() / 1e6;
         else
-            run.failure = QStringLiteral("the click on window %1 was not answered within 3 s").arg(window.isEmpty() ? QStringLiteral("?") : window);
+            run.failure = QStringLiteral("%1 clicks on the main menu (window %2) were not answered within 3 s")
+                              .arg(clicks)
+                              .arg(window.isEmpty() ? QStringLiteral("not found") : window);
     }
     if (!kelvane.waitForFinished(run.failure.isEmpty() ? TimeoutMs : 100)) {
         kelvane.kill();

@@ -44,6 +44,9 @@ TextFileViewer::TextFileViewer(const QString &title, const QString &path, bool f
         m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
     m_text->setPlainText(fileText(path));
+    // A log's latest lines, the reason it is shown, come into view.
+    if (fixedPitch)
+        m_text->moveCursor(QTextCursor::End);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton *printButton = buttons->addButton(QStringLiteral("&Print..."), QDialogButtonBox::ActionRole);

@@ -13,7 +13,8 @@ class TextFileViewer : public QDialog
     Q_OBJECT
 
 public:
-    // fixedPitch: the text in a fixed-pitch font, its lines unbroken (a log).
+    // fixedPitch: a log, in a fixed-pitch font with its lines unbroken, shown
+    // from its end.
     TextFileViewer(const QString &title, const QString &path, bool fixedPitch, QWidget *parent = nullptr);
 
     QString text() const;

@@ -58,7 +58,7 @@ struct TextFileRequest
 {
     QString title;
     QString path;
-    bool fixedPitch = false;  // a log: columns line up
+    bool fixedPitch = false;  // a log: columns line up, its end in view
 };
 
 class DialogSeam
