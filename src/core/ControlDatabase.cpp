@@ -78,7 +78,9 @@ int OpenControlDatabase()
     ErrorBoundary(controlStepError, [] { PrepareCatalogue(); });
     ErrorBoundary(controlStepError, [&] { file = LocalControlFile(); });
     ErrorBoundary(controlStepError, [&] {
-        if (!QFileInfo(file).isFile())
+        // Whatever else has the file's name (a folder, a pipe, a link) is
+        // refused by the open, which says what it is.
+        if (!QFileInfo::exists(file) && !IsSymbolicLink(file))
             throw AppError(err::ProviderFailure, QStringLiteral("The control database is missing: there is no %1.cfg (nor %1.mdb) in '%2'.")
                                                      .arg(p.ProgramName, p.ProgramFolder));
         auto connection = std::make_shared<Connection>();
