@@ -1,5 +1,6 @@
 #include "core/ControlDatabase.h"
 
+#include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "core/DataBackend.h"
 #include "core/ErrorHandler.h"
@@ -77,6 +78,8 @@ int OpenControlDatabase()
     ErrorBoundary(controlStepError, [&] { p.MessageTitle = p.ProgramTitle + QStringLiteral(" - Initialization"); });
     ErrorBoundary(controlStepError, [] { PrepareCatalogue(); });
     ErrorBoundary(controlStepError, [&] { file = LocalControlFile(); });
+    // Copies half-built by a killed catalogue tool or refresh are not kept for ever.
+    ErrorBoundary(IgnoreError, [&] { RemoveStaleCopies(file); });
     ErrorBoundary(controlStepError, [&] {
         // Whatever else has the file's name (a folder, a pipe, a link) is
         // refused by the open, which says what it is.
