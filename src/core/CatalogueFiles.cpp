@@ -1,7 +1,10 @@
 #include "core/CatalogueFiles.h"
 
+#include "platform/Files.h"
+
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDateTime>
 #include <QSet>
 #include <QtEndian>
 #include <QDir>
@@ -13,10 +16,21 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <QScopeGuard>
+#include <QSysInfo>
+
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -72,20 +86,100 @@ QString readFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// No room left on the disk (or none this process may fill).
+bool noRoom(int error)
+{
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+AppError writeError(int error, const QString &path)
+{
+    if (noRoom(error))
+        return AppError(err::DiskFull, QStringLiteral("The disk is full: '%1' could not be written.").arg(path));
+    return AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be written (%2).")
+                                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// This computer's name as it may stand in a file name.
+QString hostTag()
+{
+    QString host = QSysInfo::machineHostName();
+    for (QChar &c : host)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-'))
+            c = QLatin1Char('-');
+    return host.isEmpty() ? QStringLiteral("host") : host;
+}
+
+// True when a process of this number runs (or may run: one of another user).
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return true;  // not a number kill() can be asked about: assume it runs
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+}
+
+// Copies whose maker cannot be asked after (written the older way, without it,
+// or on another computer sharing the folder) are stale once nothing has
+// changed them for this long; making one takes seconds.
+constexpr qint64 StaleAfterSeconds = 24 * 60 * 60;
+
+// The permissions (mode bits) of an existing file.
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' cannot be read.").arg(path));
+    return info.st_mode & 07777;
+}
+
+// What a new file gets as its permissions: read and write for its owner, read
+// for the others, as the umask allows (what the engine gives a file it creates).
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0644 & ~mask;
+}
+
+// The file a replacement is for: a symbolic link stays a link, and the file it
+// points to is the one replaced. (A link to anything but a file is left for the
+// open to refuse, by the name it was given.)
+QString replacedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() && info.isFile() ? info.canonicalFilePath() : path;
+}
+
 // A new file beside `target`, built completely before it takes the target's
 // place with one rename: whoever looks at the target sees the old file or the
 // new one, never half of one. Removed again (with its journal) unless placed.
+//
+// It is made at once, empty and readable by its owner only (a copy holds the
+// whole catalogue, stored passwords included), and gets its final permissions
+// when placed. Its name, ".<target>.<host>-<process>-<random>.tmp", says which
+// process makes it, so that one left behind by a killed process is removed by
+// the next run (RemoveStaleCopies) while one still being made never is.
 class SiblingFile
 {
 public:
     explicit SiblingFile(const QString &target) : m_target(target)
     {
+        RemoveStaleCopies(target);
         const QFileInfo info(target);
-        do {
-            m_path = info.dir().filePath(QStringLiteral(".%1.%2.tmp")
-                                             .arg(info.fileName())
-                                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        } while (QFileInfo::exists(m_path));
+        const QString stem = QStringLiteral(".%1.%2-%3-").arg(info.fileName(), hostTag()).arg(::getpid());
+        for (;;) {
+            m_path = info.dir().filePath(stem + QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                break;
+            }
+            if (errno != EEXIST) {
+                const int error = errno;
+                m_placed = true;  // nothing to remove
+                throw writeError(error, target);
+            }
+        }
     }
 
     ~SiblingFile()
@@ -101,18 +195,33 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Renames the file onto the target; with `replace` false only while there is
-    // no target yet.
-    void place(bool replace)
+    // Gives the file its permissions and renames it onto the target; with
+    // `replace` false only while there is no target yet.
+    void place(bool replace, mode_t mode)
     {
-        if (!replace && QFileInfo::exists(m_target))
+        if (!replace && (QFileInfo::exists(m_target) || QFileInfo(m_target).isSymLink()))
             throw AppError(DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(m_target));
+        if (::chmod(QFile::encodeName(m_path).constData(), mode) != 0)
+            throw writeError(errno, m_target);
         // rename() replaces the target in one step; QFile::rename() never replaces.
         const bool renamed = replace ? std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) == 0
                                      : QFile::rename(m_path, m_target);
         if (!renamed)
             throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be written.").arg(m_target));
         m_placed = true;
+    }
+
+    // An error met while the file was built, told about the file the user named
+    // (`done` says what could not be done to it): the half-built copy is none
+    // of the user's business.
+    AppError aboutTarget(const AppError &error, const QString &named, const QString &done, bool replacing = false) const
+    {
+        if (error.number() == err::DiskFull)
+            return AppError(err::DiskFull, QStringLiteral("'%1' could not be %2: the disk is full%3.")
+                                               .arg(named, done, replacing ? QStringLiteral("; nothing was changed") : QString()));
+        QString text = error.description();
+        text.replace(QFileInfo(m_path).absoluteFilePath(), named).replace(m_path, named);
+        return AppError(error.number(), text);
     }
 
 private:
@@ -131,17 +240,67 @@ struct ReleaseConnections
     ~ReleaseConnections() { Connection::releaseSharedConnections(); }
 };
 
+// Writes all of `bytes` to an open file; false with errno set when it could not.
+bool writeAll(int fd, const char *bytes, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Writes bytes into an existing file (a sibling made empty), to disk.
+void writeInto(const QString &path, const QByteArray &bytes, const QString &named)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw writeError(errno, named);
+    const bool written = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!written)
+        throw writeError(error, named);
+}
+
+// Copies the content of a database file into a sibling made for it. Only a
+// regular file is read (a named pipe or device would never end).
+void copyContent(const QString &original, const QString &copy)
+{
+    QFile source;
+    QString why;
+    if (!OpenRegularFileForReading(source, original, &why))
+        throw AppError(PathFileAccessError, QStringLiteral("'%1' %2, not a database file.").arg(original, why));
+    const int fd = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw writeError(errno, copy);
+    const auto closeCopy = qScopeGuard([fd] { ::close(fd); });
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = source.read(block.data(), block.size());
+        if (read < 0)
+            throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' cannot be read.").arg(original));
+        if (read == 0)
+            break;
+        if (!writeAll(fd, block.constData(), read))
+            throw writeError(errno, copy);
+    }
+    if (::fsync(fd) != 0)
+        throw writeError(errno, copy);
+}
+
 // Writes a file readable and writable by its owner only, from its creation on.
 void writePrivateFile(const QString &path, const QString &text)
 {
     SiblingFile written(path);
-    QFile file(written.path());
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(bytes) != bytes.size() || !file.flush())
-        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(path));
-    file.close();
-    written.place(true);
+    writeInto(written.path(), text.toUtf8(), path);
+    written.place(true, 0600);
 }
 
 std::shared_ptr<Connection> openFile(const QString &path, const QString &password)
@@ -174,10 +333,13 @@ void copyDatabaseFile(Connection &db, const QString &path, const QString &copy)
 {
     db.beginTransaction();
     db.queryNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    const bool copied = QFile::copy(path, copy) && QFile::setPermissions(copy, QFile::permissions(path));
+    try {
+        copyContent(path, copy);
+    } catch (const AppError &) {
+        db.commit();
+        throw;
+    }
     db.commit();
-    if (!copied)
-        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be copied to '%2'.").arg(path, copy));
 }
 
 void requireFolder(const QString &dataFolder)
@@ -398,22 +560,23 @@ int CatalogueStamp(Connection &db)
 void CopyCatalogueFile(const QString &original, const QString &copy)
 {
     SiblingFile copied(copy);
-    if (!QFile::copy(original, copied.path())
-        || !QFile::setPermissions(copied.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be copied to '%2'.").arg(original, copy));
-    copied.place(false);
+    try {
+        copyContent(original, copied.path());
+        copied.place(false, 0600);
+    } catch (const AppError &e) {
+        throw copied.aboutTarget(e, copy, QStringLiteral("written"));
+    }
 }
 
 CatalogueRefresh RefreshCatalogueFile(const QString &shipped, const QString &copy, const QString &password)
 {
     CatalogueRefresh result;
-    SiblingFile refreshed(copy);
+    const QString file = replacedFile(copy);
+    SiblingFile refreshed(file);
     ReleaseConnections release;
-    if (!QFile::copy(shipped, refreshed.path())
-        || !QFile::setPermissions(refreshed.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: '%1' could not be copied to '%2'.").arg(shipped, refreshed.path()));
-    {
-        auto old = openFile(copy, password);
+    try {
+        copyContent(shipped, refreshed.path());
+        auto old = openFile(file, password);
         auto fresh = openFile(refreshed.path(), password);
         const QStringList oldTables = old->tableNames();
         fresh->beginTransaction();
@@ -431,9 +594,11 @@ CatalogueRefresh RefreshCatalogueFile(const QString &shipped, const QString &cop
             }
         }
         fresh->commit();
+    } catch (const AppError &e) {
+        throw refreshed.aboutTarget(e, copy, QStringLiteral("refreshed"), true);
     }
     Connection::releaseSharedConnections();
-    refreshed.place(true);
+    refreshed.place(true, 0600);
     return result;
 }
 
@@ -468,24 +633,26 @@ QString SeedText(const QVariant &value, FieldType type)
 
 void CreateCatalogue(const QString &databaseFile, const QString &password, const QString &dataFolder)
 {
-    if (QFileInfo::exists(databaseFile))
+    if (QFileInfo::exists(databaseFile) || QFileInfo(databaseFile).isSymLink())
         throw AppError(DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(databaseFile));
     requireFolder(QFileInfo(databaseFile).absolutePath());
     requireFolder(dataFolder);
     const QString schema = readFile(QDir(dataFolder).filePath(QStringLiteral("schema.sql")));
     SiblingFile created(databaseFile);
     ReleaseConnections release;
-    Connection::createDatabase(created.path(), password);
-    {
+    try {
+        Connection::createDatabase(created.path(), password);
         auto db = openFile(created.path(), password);
         db->beginTransaction();
         db->executeNative(schema);
         LoadCatalogue(*db, dataFolder);
         setStamp(*db, SeedStamp(dataFolder));
         db->commit();
+    } catch (const AppError &e) {
+        throw created.aboutTarget(e, databaseFile, QStringLiteral("created"));
     }
     Connection::releaseSharedConnections();
-    created.place(false);
+    created.place(false, newFileMode());
 }
 
 long LoadCatalogue(Connection &db, const QString &dataFolder)
@@ -548,58 +715,72 @@ long LoadCatalogue(Connection &db, const QString &dataFolder)
 long LoadCatalogueFile(const QString &databaseFile, const QString &password, const QString &dataFolder)
 {
     requireFolder(dataFolder);
-    SiblingFile loaded(databaseFile);
+    const QString file = replacedFile(databaseFile);
+    std::optional<SiblingFile> loaded;
     ReleaseConnections release;
-    {
-        auto db = openFile(databaseFile, password);
-        requireReplaceable(databaseFile);
-        copyDatabaseFile(*db, databaseFile, loaded.path());
-    }
     long rows = 0;
     {
-        auto db = openFile(loaded.path(), password);
+        auto db = openFile(file, password);
+        requireReplaceable(file);
+        loaded.emplace(file);
+        try {
+            copyDatabaseFile(*db, file, loaded->path());
+        } catch (const AppError &e) {
+            throw loaded->aboutTarget(e, databaseFile, QStringLiteral("loaded"), true);
+        }
+    }
+    try {
+        auto db = openFile(loaded->path(), password);
         db->beginTransaction();
         rows = LoadCatalogue(*db, dataFolder);
         setStamp(*db, SeedStamp(dataFolder));
         db->commit();
+    } catch (const AppError &e) {
+        throw loaded->aboutTarget(e, databaseFile, QStringLiteral("loaded"), true);
     }
     Connection::releaseSharedConnections();
-    loaded.place(true);
+    loaded->place(true, modeOf(file));
     return rows;
 }
 
 void RekeyCatalogueFile(const QString &databaseFile, const QString &password, const QString &newPassword)
 {
-    SiblingFile rekeyed(databaseFile);
+    const QString file = replacedFile(databaseFile);
+    std::optional<SiblingFile> rekeyed;
     ReleaseConnections release;
     {
-        auto db = openFile(databaseFile, password);  // proves the current password
-        requireReplaceable(databaseFile);
-        copyDatabaseFile(*db, databaseFile, rekeyed.path());
+        auto db = openFile(file, password);  // proves the current password
+        requireReplaceable(file);
+        rekeyed.emplace(file);
+        try {
+            copyDatabaseFile(*db, file, rekeyed->path());
+        } catch (const AppError &e) {
+            throw rekeyed->aboutTarget(e, databaseFile, QStringLiteral("given its new password"), true);
+        }
     }
     try {
-        Connection::rekeyDatabase(rekeyed.path(), password, newPassword);
+        Connection::rekeyDatabase(rekeyed->path(), password, newPassword);
     } catch (const AppError &e) {
+        if (e.number() == err::DiskFull)
+            throw rekeyed->aboutTarget(e, databaseFile, QStringLiteral("given its new password"), true);
         throw AppError(e.number(), QStringLiteral("The password of '%1' could not be changed (%2); nothing was changed.")
-                                       .arg(databaseFile, e.description()));
+                                       .arg(databaseFile, rekeyed->aboutTarget(e, databaseFile, {}).description()));
     }
     Connection::releaseSharedConnections();
     // The engine does not report every failed re-key: the copy must open with the new password.
     try {
-        openFile(rekeyed.path(), newPassword)->queryNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        openFile(rekeyed->path(), newPassword)->queryNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const AppError &e) {
         throw AppError(e.number(), QStringLiteral("The password of '%1' could not be changed; nothing was changed.").arg(databaseFile));
     }
     Connection::releaseSharedConnections();
-    rekeyed.place(true);
+    rekeyed->place(true, modeOf(file));
 }
 
 bool DumpCatalogue(Connection &db, const QString &dataFolder)
 {
     bool secrets = false;
-    if (!QDir().mkpath(dataFolder))
-        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(dataFolder));
-    const QDir folder(dataFolder);
+    DumpFolder folder(dataFolder);
     // The tables, then the indexes written in the schema (the engine's own
     // indexes for keys have no SQL text and come back by themselves).
     Recordset schema = db.queryNative(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL "
@@ -612,7 +793,70 @@ bool DumpCatalogue(Connection &db, const QString &dataFolder)
         Recordset rs = db.queryNative(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteName(table)));
         secrets = WriteSeedFile(rs, folder.filePath(table + QStringLiteral(".tsv"))) || secrets;
     }
+    folder.complete();
     return secrets;
+}
+
+DumpFolder::DumpFolder(const QString &path) : m_path(path)
+{
+    // The folders this run makes, outermost first.
+    for (QFileInfo missing(QFileInfo(path).absoluteFilePath()); !missing.exists() && !missing.isSymLink() && !missing.isRoot();
+         missing = QFileInfo(missing.absolutePath()))
+        m_newFolders.prepend(missing.absoluteFilePath());
+    if (!QDir().mkpath(path))
+        throw AppError(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(path));
+}
+
+DumpFolder::~DumpFolder()
+{
+    if (m_complete)
+        return;
+    for (const QString &file : std::as_const(m_newFiles))
+        QFile::remove(file);
+    // Only when empty: whatever else was put there meanwhile stays.
+    for (auto folder = m_newFolders.crbegin(); folder != m_newFolders.crend(); ++folder)
+        QDir().rmdir(*folder);
+}
+
+QString DumpFolder::filePath(const QString &name)
+{
+    const QString file = QDir(m_path).filePath(name);
+    if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink() && !m_newFiles.contains(file))
+        m_newFiles << file;
+    return file;
+}
+
+void RemoveStaleCopies(const QString &file)
+{
+    QStringList places = {QFileInfo(file).absoluteFilePath()};
+    if (const QString target = replacedFile(file); target != file)
+        places << target;
+    const QString host = hostTag();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString &place : std::as_const(places)) {
+        const QFileInfo info(place);
+        // ".<name>.<host>-<process>-<random>.tmp", or the older ".<name>.<random>.tmp";
+        // each with the engine's journal beside it.
+        const QRegularExpression copyName(QStringLiteral("^\\.%1\\.(?:([A-Za-z0-9-]+)-([0-9]+)-|)[0-9a-f]{8}\\.tmp(?:-journal)?$")
+                                              .arg(QRegularExpression::escape(info.fileName())));
+        const QDir folder = info.dir();
+        const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            const QRegularExpressionMatch match = copyName.match(entry);
+            if (!match.hasMatch())
+                continue;
+            const QString path = folder.filePath(entry);
+            bool stale;
+            if (match.capturedLength(2) > 0 && match.captured(1) == host) {
+                stale = !processRuns(match.captured(2).toLongLong());
+            } else {
+                const QDateTime changed = QFileInfo(path).lastModified().toUTC();
+                stale = changed.isValid() && changed.secsTo(now) > StaleAfterSeconds;
+            }
+            if (stale)
+                QFile::remove(path);
+        }
+    }
 }
 
 QString MaskSecrets(const QString &text)

@@ -6,13 +6,15 @@
 #include "core/DataAccess.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 namespace kv {
 
 // Creates a new database file keyed with `password` from the seed folder. The
 // database is built in a file beside it that takes its name only when complete,
-// so a failure leaves no file behind. An existing file is an error (3204).
+// so a failure leaves no file behind. An existing file is an error (3204); a
+// full disk is error 61, naming the file.
 void CreateCatalogue(const QString &databaseFile, const QString &password, const QString &dataFolder);
 
 // Replaces the rows of every table that has a .tsv file in the folder. Every
@@ -22,12 +24,13 @@ long LoadCatalogue(Connection &db, const QString &dataFolder);
 
 // LoadCatalogue on a database file: the rows are loaded into a copy beside it,
 // which replaces the file (keeping its permissions) only when complete. A file or
-// folder that is read-only is an error, and nothing changes.
+// folder that is read-only is an error, and nothing changes. When the file is a
+// symbolic link, the file it points to is the one replaced; the link stays.
 long LoadCatalogueFile(const QString &databaseFile, const QString &password, const QString &dataFolder);
 
 // Changes the password of a database file the same way: a re-keyed copy that
-// opens with the new password replaces the file. Every failure is an error that
-// leaves the file as it was.
+// opens with the new password replaces the file (or the file a link points to).
+// Every failure is an error that leaves the file as it was.
 void RekeyCatalogueFile(const QString &databaseFile, const QString &password, const QString &newPassword);
 
 // The stamp of a seed folder: a number drawn from the text of schema.sql (when
@@ -60,7 +63,40 @@ CatalogueRefresh RefreshCatalogueFile(const QString &shipped, const QString &cop
 // Writes schema.sql and one .tsv file per table into the folder, readable by
 // the owner only from their creation on: a dump is a full copy, stored
 // connections included. The result is true when a stored password was written.
+// A dump that fails leaves no trace of itself (see DumpFolder).
 bool DumpCatalogue(Connection &db, const QString &dataFolder);
+
+// The folder a dump writes into, made when missing. Unless complete() is called,
+// what the dump made is removed again when this goes: the files that were not
+// there before, and the folders it made (when empty). A file that was there
+// before and has been replaced stays replaced.
+class DumpFolder
+{
+public:
+    explicit DumpFolder(const QString &path);
+    ~DumpFolder();
+    DumpFolder(const DumpFolder &) = delete;
+    DumpFolder &operator=(const DumpFolder &) = delete;
+
+    // The path of a file of the dump in the folder; noted as this run's when it
+    // is not there yet.
+    QString filePath(const QString &name);
+    void complete() { m_complete = true; }
+
+private:
+    QString m_path;
+    QStringList m_newFiles;
+    QStringList m_newFolders;  // outermost first
+    bool m_complete = false;
+};
+
+// A create, load, re-key or refresh builds its new file as a hidden copy beside
+// the file (".<name>.<host>-<process>-<random>.tmp"); a killed run leaves it
+// behind. This removes the copies of `file` (and of the file a link `file`
+// points to) whose process no longer runs on this computer, and copies named
+// the older way (or by another computer) that nothing has changed for a day.
+// A copy that a running process is making is never removed. Errors are ignored.
+void RemoveStaleCopies(const QString &file);
 
 // Writes a result as text: a header line of column names, then one line per
 // row, tab-separated, Null as an empty field. With maskSecrets, passwords inside

@@ -1,5 +1,6 @@
 #include "core/ControlDatabase.h"
 
+#include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "core/DataBackend.h"
 #include "core/ErrorHandler.h"
@@ -77,8 +78,12 @@ int OpenControlDatabase()
     ErrorBoundary(controlStepError, [&] { p.MessageTitle = p.ProgramTitle + QStringLiteral(" - Initialization"); });
     ErrorBoundary(controlStepError, [] { PrepareCatalogue(); });
     ErrorBoundary(controlStepError, [&] { file = LocalControlFile(); });
+    // Copies half-built by a killed catalogue tool or refresh are not kept for ever.
+    ErrorBoundary(IgnoreError, [&] { RemoveStaleCopies(file); });
     ErrorBoundary(controlStepError, [&] {
-        if (!QFileInfo(file).isFile())
+        // Whatever else has the file's name (a folder, a pipe, a link) is
+        // refused by the open, which says what it is.
+        if (!QFileInfo::exists(file) && !IsSymbolicLink(file))
             throw AppError(err::ProviderFailure, QStringLiteral("The control database is missing: there is no %1.cfg (nor %1.mdb) in '%2'.")
                                                      .arg(p.ProgramName, p.ProgramFolder));
         auto connection = std::make_shared<Connection>();

@@ -129,7 +129,8 @@ public:
     static std::shared_ptr<Connection> openDatabase(const QString &path, bool exclusive, bool readOnly,
                                                     const QString &connect);
 
-    // Creates a new empty database file keyed with `password` (fails if it exists).
+    // Creates a new empty database file keyed with `password` (fails if it
+    // exists, unless it is an empty regular file, which becomes the database).
     static void createDatabase(const QString &path, const QString &password);
     // Changes the password of a local database file.
     static void rekeyDatabase(const QString &path, const QString &password, const QString &newPassword);

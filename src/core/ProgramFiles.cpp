@@ -5,6 +5,7 @@
 #include "core/RunLog.h"
 #include "platform/Files.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kv {
@@ -12,8 +13,15 @@ namespace kv {
 QString ProgramFilePath(ProgramFile file, const QString &programFolder, const QString &programName, const QString &writtenFolder)
 {
     const QString shipped = [&] {
+        // Anything by the name (a folder or pipe too, a link to nothing) is what
+        // was put there as the catalogue: opening it then says what is wrong.
         const QString cfg = FindFile(programFolder, programName + QStringLiteral(".CFG"));
-        return QFileInfo(cfg).isFile() ? cfg : FindFile(programFolder, programName + QStringLiteral(".mdb"));
+        if (QFileInfo::exists(cfg) || IsSymbolicLink(cfg))
+            return cfg;
+        const QString folder = QDir(programFolder).filePath(programName + QStringLiteral(".cfg"));
+        if (QFileInfo(folder).isDir())
+            return folder;
+        return FindFile(programFolder, programName + QStringLiteral(".mdb"));
     }();
     switch (file) {
     case ProgramFile::ShippedCatalogue:
@@ -57,10 +65,13 @@ void PrepareCatalogue()
 
 void PrepareCatalogue(const QString &shipped, const QString &copy)
 {
-    if (copy == shipped || !QFileInfo(shipped).isFile())
+    if (copy == shipped || (!QFileInfo::exists(shipped) && !IsSymbolicLink(shipped)))
         return;
     const QString password = app().program.DefaultDbPassword;
     if (!QFileInfo::exists(copy)) {
+        // A damaged shipped catalogue is refused here, not copied (the open is
+        // the one start-up began on the worker thread).
+        Connection::openDatabase(shipped, false, true, QStringLiteral(";PWD=") + quoteConnectionValue(password) + QLatin1Char(';'));
         CopyCatalogueFile(shipped, copy);
         rtnWriteLog(QStringLiteral("Catalogue copied for this user: ") + copy);
         return;

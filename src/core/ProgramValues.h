@@ -50,6 +50,7 @@ struct LogState
     int column = 0;               // print position on the current line
     bool examined = false;        // the previous run's log has been looked at
     bool started = false;         // this run's log has been begun (later opens append)
+    bool refusalTold = false;     // why the log cannot be written has been said on standard error
 };
 
 // Databases and connections.

@@ -68,17 +68,22 @@ void openLog()
         log.examined = true;
     }
     // The run's log is begun once; after everything was closed (a fatal error)
-    // later entries are added to it, never written over it.
-    auto file = std::make_shared<QFile>(path);
+    // later entries are added to it, never written over it. A symbolic link in
+    // its place is not followed: the file it points to is never written.
+    auto file = std::make_shared<QFile>();
+    QString why;
+    if (!OpenFileForWritingNoFollow(*file, path, QIODevice::WriteOnly | (log.started ? QIODevice::Append : QIODevice::Truncate), &why)) {
+        if (!log.refusalTold) {
+            log.refusalTold = true;
+            qWarning("The run log '%s' %s; this run writes no log.", qPrintable(path), qPrintable(why));
+        }
+        throw AppError(err::BadFileNumber, QStringLiteral("The log file '%1' %2.").arg(path, why));
+    }
     if (log.started) {
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
-            throw AppError(err::BadFileNumber, QStringLiteral("The log file %1 cannot be opened.").arg(path));
         log.file = file;
         log.column = 0;
         return;
     }
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AppError(err::BadFileNumber, QStringLiteral("The log file %1 cannot be opened.").arg(path));
     log.file = file;
     log.started = true;
     log.column = 0;
@@ -145,13 +150,17 @@ void TestForTermination(const QString &logPath)
 {
     LogState &log = app().log;
     log.LogHeaderText = QStringLiteral("Examining Error File: '") + logPath + QLatin1Char('\'') + CrLf;
-    QFile old(logPath);
-    if (!old.exists())
+    if (!QFileInfo::exists(logPath) && !IsSymbolicLink(logPath))
         return;
     try {
-        if (!old.open(QIODevice::ReadOnly))
+        // Only the log itself is read, never a file a symbolic link in its place
+        // points to: what is read here may be copied and sent with a trouble report.
+        QFile old;
+        if (IsSymbolicLink(logPath) || !OpenRegularFileForReading(old, logPath))
             throw AppError(75, QStringLiteral("Path/File access error"));
-        QTextStream in(&old);
+        const QByteArray content = old.readAll();
+        old.close();
+        QTextStream in(content);
         bool collecting = false;
         bool collected = false;
         while (!in.atEnd()) {
@@ -165,7 +174,6 @@ void TestForTermination(const QString &logPath)
                 collected = true;
             }
         }
-        old.close();
         if (!collected) {
             log.LogHeaderText += QStringLiteral("No Errors Found in Error Log.") + CrLf;
             return;
@@ -174,7 +182,9 @@ void TestForTermination(const QString &logPath)
         log.ErrorLogCopy = errorLogCopyPath();
         QFile::remove(log.ErrorLogCopy);
         log.LogHeaderText += QStringLiteral("Copying '") + logPath + QStringLiteral("' to '") + log.ErrorLogCopy + QLatin1Char('\'') + CrLf;
-        if (!QFile::copy(logPath, log.ErrorLogCopy))
+        QFile copy;
+        if (!OpenFileForWritingNoFollow(copy, log.ErrorLogCopy, QIODevice::WriteOnly | QIODevice::Truncate)
+            || copy.write(content) != content.size() || !copy.flush())
             throw AppError(75, QStringLiteral("Path/File access error"));
     } catch (const AppError &e) {
         if (app().program.DebugMode)

@@ -258,9 +258,7 @@ long LoadServerCatalogue(Connection &db, const QString &dataFolder)
 
 bool DumpServerCatalogue(Connection &db, const QString &dataFolder)
 {
-    if (!QDir().mkpath(dataFolder))
-        throw AppError(75, QStringLiteral("Path/File access error: %1").arg(dataFolder));
-    const QDir folder(dataFolder);
+    DumpFolder folder(dataFolder);
     bool secrets = false;
     QString schemaText;
     QString indexText;
@@ -318,6 +316,7 @@ bool DumpServerCatalogue(Connection &db, const QString &dataFolder)
         secrets = WriteSeedFile(rs, folder.filePath(table + QStringLiteral(".tsv"))) || secrets;
     }
     WritePrivateFile(folder.filePath(QStringLiteral("schema.sql")), schemaText + indexText);
+    folder.complete();
     return secrets;
 }
 

@@ -11,6 +11,7 @@
 // of the key derivation to two hash blocks.
 #define OPENSSL_SUPPRESS_DEPRECATED
 
+#include "platform/Files.h"
 #include "platform/SystemInfo.h"
 
 #include <QDate>
@@ -21,6 +22,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstring>
 #include <future>
 #include <map>
@@ -109,6 +111,18 @@ namespace {
 // Access's "Unrecognized database format".
 constexpr long UnrecognizedFormat = 3343;
 
+// "'<file>' is damaged (<what the engine found>): not a valid catalogue."
+AppError damagedFile(const QString &path, const QString &finding)
+{
+    return AppError(UnrecognizedFormat, QStringLiteral("'%1' is damaged (%2): not a valid catalogue.").arg(path, finding));
+}
+
+QString fileOf(sqlite3 *db)
+{
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return file ? QString::fromUtf8(file) : QString();
+}
+
 AppError engineError(sqlite3 *db, int rc, const QString &sql = {})
 {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -125,11 +139,14 @@ AppError engineError(sqlite3 *db, int rc, const QString &sql = {})
         return AppError(err::NotAValidPassword, QStringLiteral("Not a valid password."));
     // A file cut short or damaged after its first page opens, and fails when a
     // damaged page is read.
-    if (primary == SQLITE_CORRUPT) {
-        const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
-        return AppError(UnrecognizedFormat, QStringLiteral("'%1' is damaged (%2): not a valid catalogue.")
-                                                .arg(file ? QString::fromUtf8(file) : QString(), message));
-    }
+    if (primary == SQLITE_CORRUPT)
+        return damagedFile(fileOf(db), message);
+    // No room on the disk (or no more this process may write): a short write
+    // is reported as "full", a failed one as an input/output error.
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_FULL
+        || (primary == SQLITE_IOERR && (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)))
+        return AppError(err::DiskFull, QStringLiteral("The disk is full: '%1' could not be written.").arg(fileOf(db)));
     if (primary == SQLITE_READONLY)
         return AppError(3027, QStringLiteral("Cannot update. Database or object is read-only."));
     if (primary == SQLITE_CONSTRAINT)
@@ -230,18 +247,13 @@ QString quoteName(const QString &name)
 // told apart by what can be seen without the key.
 AppError unreadableFile(const QString &path, bool keyed)
 {
-    QFile file(path);
+    QFile file;
     QByteArray header;
-    if (file.open(QIODevice::ReadOnly))
+    if (OpenRegularFileForReading(file, path))
         header = file.read(16);
     if (keyed && header == QByteArray("SQLite format 3\0", 16))
         return AppError(UnrecognizedFormat,
                         QStringLiteral("'%1' is a plain database without encryption, not a valid catalogue.").arg(path));
-    // An encrypted file is made of whole pages of at least 512 bytes.
-    const qint64 size = file.size();
-    if (size < 512 || size % 512 != 0)
-        return AppError(UnrecognizedFormat,
-                        QStringLiteral("'%1' is not a database file (it is damaged or a file of another kind): not a valid catalogue.").arg(path));
     return AppError(err::NotAValidPassword,
                     QStringLiteral("Not a valid password for '%1' (or the file is not a valid catalogue).").arg(path));
 }
@@ -283,8 +295,8 @@ QByteArray rawKeyOf(const QString &path, const QByteArray &password)
     const int iterations = librarySha1Iterations();
     if (iterations <= 0)
         return {};
-    QFile file(path);
-    const QByteArray salt = file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+    QFile file;
+    const QByteArray salt = OpenRegularFileForReading(file, path) ? file.read(16) : QByteArray();
     if (salt.size() != 16)
         return {};
     QByteArray key = Pbkdf2HmacSha1(password, salt, iterations, 32);
@@ -299,9 +311,9 @@ class LocalFile
 public:
     LocalFile(const QString &path, const QString &password, int flags)
     {
-        // An empty file would open as a new empty database.
-        if (!(flags & SQLITE_OPEN_CREATE) && QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
-            throw AppError(UnrecognizedFormat, QStringLiteral("'%1' is empty (0 bytes), not a valid catalogue.").arg(path));
+        const bool existing = !(flags & SQLITE_OPEN_CREATE);
+        if (existing)
+            requireWholePages(path);
         const QByteArray file = path.toUtf8();
         const QByteArray key = password.toUtf8();
         int rc = SQLITE_NOTADB;
@@ -323,6 +335,8 @@ public:
             close();
             throw error;
         }
+        if (existing)
+            requireUndamaged(path);
     }
 
     ~LocalFile()
@@ -335,6 +349,44 @@ public:
     sqlite3 *handle() const { return m_db; }
 
 private:
+    // A database file is made of whole pages of at least 512 bytes. Anything
+    // else is no database (the engine would open a short file as a new, empty one).
+    static void requireWholePages(const QString &path)
+    {
+        const qint64 size = QFileInfo(path).size();
+        if (size == 0)
+            throw AppError(UnrecognizedFormat, QStringLiteral("'%1' is empty (0 bytes), not a valid catalogue.").arg(path));
+        if (size < 512 || size % 512 != 0)
+            throw AppError(UnrecognizedFormat, QStringLiteral("'%1' is not a database file or is damaged (%2): not a valid catalogue.")
+                                                   .arg(path, size == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(size)));
+    }
+
+    // Reads every page of the file once, when it is opened: a damaged page is
+    // found before anything is written to the file, not by whichever later
+    // query happens to read it. (A catalogue is small: this costs milliseconds,
+    // once per file and process.)
+    void requireUndamaged(const QString &path)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+        QString finding;
+        if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            finding = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        // "*** in database main ***\nPage 17: ..." as one line.
+        finding.remove(QStringLiteral("*** in database main ***"));
+        finding = finding.trimmed().replace(QLatin1Char('\n'), QStringLiteral("; "));
+        if (rc == SQLITE_ROW && finding == QLatin1String("ok"))
+            return;
+        const int primary = rc & 0xff;
+        AppError error = rc == SQLITE_ROW ? damagedFile(path, finding)
+                         : primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM
+                             ? engineError(m_db, rc)
+                             : damagedFile(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        close();
+        throw error;
+    }
+
     // Opens the file and reads its schema with the key (none when empty); the
     // status of that reading, which proves the key.
     int openWithKey(const QString &path, const QByteArray &file, int flags, const QByteArray &key)
@@ -530,6 +582,16 @@ private:
 
 std::shared_ptr<Backend> openLocalDatabase(const QString &path, const QString &password, bool readOnly)
 {
+    // Only a regular file is opened: a folder fails, and a named pipe or device
+    // would be read from for ever.
+    if (!QFileInfo::exists(path)) {
+        const QString link = IsSymbolicLink(path)
+                                 ? QStringLiteral(" (a link to '%1', which does not exist)").arg(QFile::symLinkTarget(path))
+                                 : QString();
+        throw AppError(err::ProviderFailure, QStringLiteral("Could not find file '%1'%2.").arg(path, link));
+    }
+    if (const QString kind = NotARegularFile(path); !kind.isEmpty())
+        throw AppError(err::PathFileAccess, QStringLiteral("'%1' %2, not a database file.").arg(path, kind));
     const QString identity = fileIdentity(path);
     if (identity.isEmpty() || !QFileInfo(path).isFile())
         throw AppError(err::ProviderFailure, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -546,13 +608,18 @@ std::shared_ptr<Backend> openLocalDatabase(const QString &path, const QString &p
 
 void createLocalDatabase(const QString &path, const QString &password)
 {
-    if (QFileInfo::exists(path))
+    // An empty regular file may be there already (made by the caller with the
+    // permissions it wants); anything else is a database that exists.
+    const QFileInfo existing(path);
+    if ((existing.exists() || existing.isSymLink()) && !(existing.isFile() && !existing.isSymLink() && existing.size() == 0))
         throw AppError(3204, QStringLiteral("Database '%1' already exists.").arg(path));
     LocalFile file(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // An empty file is only written once it holds something; make it a real database now.
     char *message = nullptr;
-    sqlite3_exec(file.handle(), "PRAGMA user_version = 1", nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(file.handle(), "PRAGMA user_version = 1", nullptr, nullptr, &message);
     sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        throw engineError(file.handle(), rc);
 }
 
 void rekeyLocalDatabase(const QString &path, const QString &password, const QString &newPassword)

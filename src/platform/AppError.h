@@ -13,6 +13,7 @@ inline constexpr long InvalidCall = 5;          // invalid procedure call or arg
 inline constexpr long TypeMismatch = 13;
 inline constexpr long BadFileNumber = 52;       // bad file name or number (log not open)
 inline constexpr long FileNotFound = 53;
+inline constexpr long DiskFull = 61;            // no room left for what is written
 inline constexpr long PathFileAccess = 75;    // the file or folder cannot be written
 inline constexpr long ObjectNotSet = 91;
 inline constexpr long InvalidUseOfNull = 94;

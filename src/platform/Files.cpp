@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv {
@@ -51,6 +55,106 @@ QString WritableFolder(const QString &programFolder)
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data + QLatin1Char('/');
+}
+
+namespace {
+
+// "a folder", "a named pipe (FIFO)" ...: what a file of this mode is; empty for a regular file.
+QString kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not a regular file");
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Opens `fd` as `file` once it is known to be a regular file; closes it otherwise.
+bool adoptRegularFile(QFile &file, int fd, const QString &path, QIODevice::OpenMode mode, QString *why)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const QString kind = kindOf(info.st_mode);
+        ::close(fd);
+        if (why)
+            *why = QStringLiteral("is %1").arg(kind.isEmpty() ? QStringLiteral("not a regular file") : kind);
+        return false;
+    }
+    // Waiting is harmless on a regular file; reads and writes block as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (why)
+            *why = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString NotARegularFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0)
+        return QStringLiteral("does not exist");
+    struct stat info {};
+    if (!S_ISLNK(link.st_mode))
+        return kindOf(link.st_mode).isEmpty() ? QString() : QStringLiteral("is ") + kindOf(link.st_mode);
+    const QString target = QFile::symLinkTarget(path);
+    if (::stat(name.constData(), &info) != 0)
+        return QStringLiteral("is a link to '%1', which cannot be reached (%2)").arg(target, systemError(errno));
+    const QString kind = kindOf(info.st_mode);
+    return kind.isEmpty() ? QString() : QStringLiteral("is a link to %1 ('%2')").arg(kind, target);
+}
+
+bool OpenRegularFileForReading(QFile &file, const QString &path, QString *why)
+{
+    // O_NONBLOCK: opening a named pipe with no writer returns at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (why)
+            *why = errno == ENOENT ? NotARegularFile(path) : QStringLiteral("cannot be read (%1)").arg(systemError(errno));
+        return false;
+    }
+    return adoptRegularFile(file, fd, path, QIODevice::ReadOnly, why);
+}
+
+bool OpenFileForWritingNoFollow(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why)
+{
+    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    flags |= mode.testFlag(QIODevice::Append) ? O_APPEND : O_TRUNC;
+    const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (why) {
+            const QString kind = error == EISDIR || error == ENXIO ? NotARegularFile(path) : QString();
+            *why = error == ELOOP      ? QStringLiteral("is a symbolic link, which is not written through")
+                   : !kind.isEmpty() ? kind
+                                     : QStringLiteral("cannot be written (%1)").arg(systemError(error));
+        }
+        return false;
+    }
+    return adoptRegularFile(file, fd, path, mode | QIODevice::WriteOnly, why);
+}
+
+bool IsSymbolicLink(const QString &path)
+{
+    struct stat link {};
+    return ::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode);
 }
 
 }  // namespace kv

@@ -1,7 +1,10 @@
 // File look-ups of the program's own files.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
+
+class QFile;
 
 namespace kv {
 
@@ -26,5 +29,25 @@ QString WithSlash(const QString &folder);
 // when this user may write there, else the user's data folder
 // (QStandardPaths::AppDataLocation), created when missing.
 QString WritableFolder(const QString &programFolder);
+
+// What a path names when that is not a regular file, as the rest of a sentence
+// about it: "is a folder", "is a named pipe (FIFO)", "is a link to a device
+// ('/dev/zero')", "is a link to '/x', which does not exist", "does not exist".
+// Empty when it names a regular file, directly or through symbolic links.
+QString NotARegularFile(const QString &path);
+
+// Opens a regular file for reading, through symbolic links, without ever
+// waiting: a named pipe, device, socket or folder is refused before anything is
+// read from it. False when not opened; `why` then says what is wrong.
+bool OpenRegularFileForReading(QFile &file, const QString &path, QString *why = nullptr);
+
+// Opens a file for writing (QIODevice::WriteOnly with Truncate or Append),
+// creating it when missing, without following a symbolic link in its place and
+// without waiting: only a regular file is written. False when not opened; `why`
+// then says what is wrong.
+bool OpenFileForWritingNoFollow(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why = nullptr);
+
+// True when the path itself is a symbolic link (to anything, or to nothing).
+bool IsSymbolicLink(const QString &path);
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "platform/AppError.h"
+#include "platform/Files.h"
 
 namespace kv {
 namespace {
@@ -37,6 +38,19 @@ bool writable(const QString &file)
     while (!above.exists() && above.absoluteFilePath() != QLatin1String("/"))
         above = QFileInfo(above.absolutePath());
     return above.isDir() && above.isWritable();
+}
+
+// The store is written by replacing its file; a symbolic link in its place would
+// be followed and the file it points to replaced, so a link is never written.
+// Empty when the store may be written, else why not.
+QString linkRefusal(const QString &file)
+{
+    if (!IsSymbolicLink(file))
+        return {};
+    const QString why = QStringLiteral("The settings store '%1' is a symbolic link (to '%2'); it is not written through a link.")
+                            .arg(file, QFile::symLinkTarget(file));
+    qWarning("%s", qPrintable(why));
+    return why;
 }
 
 QString expandEnvironment(QString text)
@@ -91,7 +105,7 @@ bool GetRegValue(RegRoot root, const QString &subKey, const QString &valueName, 
 bool SetRegValue(RegRoot root, const QString &subKey, const QString &valueName, QVariant &value, RegType type)
 {
     const QString file = registryFile(root);
-    if (!writable(file)) {
+    if (!writable(file) || !linkRefusal(file).isEmpty()) {
         value = QString();
         return false;
     }
@@ -121,6 +135,8 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 
 void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value)
 {
+    if (const QString refusal = linkRefusal(registryFile(RegRoot::CurrentUser)); !refusal.isEmpty())
+        throw AppError(err::InvalidCall, refusal);
     QSettings store(registryFile(RegRoot::CurrentUser), QSettings::IniFormat);
     store.setValue(QStringLiteral("Applications/%1/%2/%3").arg(appName, section, key), value);
     store.sync();

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -44,6 +45,8 @@ const char *Usage =
 
 std::shared_ptr<kv::Connection> openFile(const QString &file)
 {
+    // Copies left beside the file by a killed create, load or re-key go first.
+    kv::RemoveStaleCopies(file);
     auto db = std::make_shared<kv::Connection>();
     db->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;JET OLEDB:Database Password=%2;Mode=ReadWrite;")
                                 .arg(kv::quoteConnectionValue(QFileInfo(file).absoluteFilePath()),
@@ -180,7 +183,13 @@ int main(int argc, char *argv[])
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     try {
-        return run(args);
+        const int status = run(args);
+        // What could not be printed (a full disk) is a failure too.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "kelvane-db: the output could not be written: %s\n", std::strerror(errno));
+            return status == 0 ? 1 : status;
+        }
+        return status;
     } catch (const kv::AppError &e) {
         std::fprintf(stderr, "kelvane-db: error %ld: %s\n", e.number(), kv::MaskSecrets(e.description()).toLocal8Bit().constData());
         return 1;

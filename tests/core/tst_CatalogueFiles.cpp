@@ -1,12 +1,15 @@
 // The catalogue seed files and the database files built from them: what a seed
 // may hold, and how create, load and re-key replace a file only when complete.
 #include "core/CatalogueFiles.h"
+#include "core/ControlDatabase.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 using namespace kv;
@@ -284,6 +287,83 @@ private slots:
         QCOMPARE(failureOf([&] { RekeyCatalogueFile(file, folder.password(), QStringLiteral("other")); }).number,
                  err::NotAValidPassword);
         QCOMPARE(bytesOf(file), before);
+    }
+
+    // A catalogue reached through a symbolic link: the file it points to is
+    // the one replaced, and the link stays a link to it.
+    void linkedCatalogueStaysALink_data()
+    {
+        QTest::addColumn<bool>("rekey");
+        QTest::newRow("load") << false;
+        QTest::newRow("rekey") << true;
+    }
+
+    void linkedCatalogueStaysALink()
+    {
+        QFETCH(bool, rekey);
+        ProgramFolder folder;
+        QTemporaryDir elsewhere;
+        const QString link = QDir(elsewhere.path()).filePath(QStringLiteral("Kelvane.cfg"));
+        QVERIFY(QFile::link(folder.databaseFile(), link));
+        QVERIFY(QFile::setPermissions(folder.databaseFile(), OwnerAndGroupRead));
+        QTemporaryDir seed;
+        writeBytes(QDir(seed.path()).filePath(QStringLiteral("Resistors.tsv")), "ID\tValue\n1\t4.7\n");
+        const QStringList besideTarget = entriesOf(folder.path());
+
+        QString password = folder.password();
+        if (rekey) {
+            password = QStringLiteral("fresh;key}2");
+            RekeyCatalogueFile(link, folder.password(), password);
+        } else {
+            QCOMPARE(LoadCatalogueFile(link, password, seed.path()), 1L);
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), folder.databaseFile());
+        const long resistors = rowCount(folder.databaseFile(), password, QStringLiteral("Resistors"));
+        QVERIFY(rekey ? resistors > 1 : resistors == 1);
+        QCOMPARE(QFile::permissions(folder.databaseFile()), OwnerAndGroupRead);
+        QCOMPARE(entriesOf(folder.path()), besideTarget);
+        QCOMPARE(entriesOf(elsewhere.path()), QStringList{QStringLiteral("Kelvane.cfg")});
+    }
+
+    // Copies half-built by a killed run are removed by the next start, when the
+    // process that made them is gone (or, named the older way without it, when
+    // they are a day old); a copy a running process is making is kept.
+    void staleCopiesAreRemovedAtStart()
+    {
+        ProgramFolder folder;
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QString host = QSysInfo::machineHostName();
+        for (QChar &c : host)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-'))
+                c = QLatin1Char('-');
+        const auto copyOf = [&](const QString &file, const QString &maker, const QString &random) {
+            return QStringLiteral(".%1.%2%3.tmp").arg(file, maker.isEmpty() ? QString() : maker + QLatin1Char('-'), random);
+        };
+        const QString ofGone = copyOf(QStringLiteral("Kelvane.cfg"), QStringLiteral("%1-%2").arg(host).arg(gone), QStringLiteral("0123abcd"));
+        const QString ofRunning = copyOf(QStringLiteral("Kelvane.cfg"), QStringLiteral("%1-%2").arg(host).arg(QCoreApplication::applicationPid()),
+                                         QStringLiteral("89abcdef"));
+        const QString oldStyleOld = copyOf(QStringLiteral("Kelvane.cfg"), {}, QStringLiteral("0badf00d"));
+        const QString oldStyleNew = copyOf(QStringLiteral("Kelvane.cfg"), {}, QStringLiteral("1badf00d"));
+        const QString otherComputer = copyOf(QStringLiteral("Kelvane.cfg"), QStringLiteral("other-computer-1"), QStringLiteral("22222222"));
+        const QString otherFile = copyOf(QStringLiteral("Other.cfg"), QStringLiteral("%1-%2").arg(host).arg(gone), QStringLiteral("33333333"));
+        for (const QString &name : {ofGone, ofGone + QStringLiteral("-journal"), ofRunning, oldStyleOld, oldStyleNew, otherComputer, otherFile})
+            writeBytes(folder.file(name), "half");
+        QFile old(folder.file(oldStyleOld));
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        old.close();
+
+        QCOMPARE(OpenControlDatabase(), 0);
+        const QStringList entries = entriesOf(folder.path());
+        for (const QString &removed : {ofGone, ofGone + QStringLiteral("-journal"), oldStyleOld})
+            QVERIFY2(!entries.contains(removed), qPrintable(removed));
+        for (const QString &kept : {ofRunning, oldStyleNew, otherComputer, otherFile})
+            QVERIFY2(entries.contains(kept), qPrintable(kept));
     }
 
     void readOnlyFileOrFolderIsNotReplaced_data()

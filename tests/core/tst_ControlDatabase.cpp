@@ -250,17 +250,37 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("Could not find file")), qPrintable(text));
     }
 
-    void unreadableFileIsNamed()
+    // A control database that cannot be used ends start-up with a message that
+    // names the file and says what is wrong with it; the file stays exactly as
+    // it was (a damaged one is found before the settings are saved to it).
+    void unusableFileIsNamedAndKept_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty") << "empty" << "' is empty (0 bytes)";
+        QTest::newRow("one byte") << "one byte" << "' is not a database file or is damaged (1 byte)";
+        QTest::newRow("damaged page") << "damaged" << "' is damaged (";
+        QTest::newRow("folder") << "folder" << "' is a folder, not a database file";
+        QTest::newRow("named pipe") << "named pipe" << "' is a named pipe (FIFO), not a database file";
+        QTest::newRow("link to a device") << "link to a device" << "' is a link to a device ('/dev/zero'), not a database file";
+    }
+
+    void unusableFileIsNamedAndKept()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
         ProgramFolder folder;
-        QFile file(folder.databaseFile());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.close();
+        if (kind != QLatin1String("damaged"))
+            QVERIFY(QFile::remove(folder.databaseFile()));
+        makeUnusableDatabase(folder.databaseFile(), kind, folder.password());
+        const QByteArray before = snapshotOf(folder.databaseFile());
         folder.dialogs().otherwise = Msg::AnswerCancel;
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, OpenControlDatabase());
         const QString text = folder.dialogs().shown.value(0).text;
-        QVERIFY2(text.contains(folder.databaseFile() + QStringLiteral("' is empty (0 bytes)")), qPrintable(text));
-        QCOMPARE(QFileInfo(folder.databaseFile()).size(), 0);
+        QVERIFY2(text.startsWith(QStringLiteral("Unexpected Error in OpenControlDatabase\n")), qPrintable(text));
+        QVERIFY2(text.contains(folder.databaseFile() + why), qPrintable(text));
+        QCOMPARE(folder.endings, QList<int>{1});
+        QCOMPARE(snapshotOf(folder.databaseFile()), before);
     }
 
     void providerNames()

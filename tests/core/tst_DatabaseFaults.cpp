@@ -10,12 +10,17 @@
 #include "platform/AppError.h"
 #include "support/TestSupport.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kv;
@@ -101,25 +106,39 @@ private slots:
     void fullDiskLeavesTheFile();
     void unusableFilesAreNotAValidCatalogue_data();
     void unusableFilesAreNotAValidCatalogue();
+    void copyOfARunningLoadIsKeptAKilledOnesRemoved();
+    void noRoomLeavesNothingBehind_data();
+    void noRoomLeavesNothingBehind();
 
 private:
-    // Starts the tool; with killAfterMs >= 0 it is killed (SIGKILL) that long after its start.
-    Run tool(const QStringList &arguments, const QString &password, const QByteArray &input = {}, int killAfterMs = -1);
+    // Starts the tool; with killAfterMs >= 0 it is killed (SIGKILL) that long
+    // after its start; with fileSizeLimit >= 0 it may not write files larger than
+    // that (as if the disk were full there: a write beyond fails with EFBIG).
+    Run tool(const QStringList &arguments, const QString &password, const QByteArray &input = {}, int killAfterMs = -1,
+             qint64 fileSizeLimit = -1);
 
     QTemporaryDir m_dir;
     QString m_template;        // built from data/ with OldPassword
     QString m_oldContent;      // its content
     QString m_changedSeed;     // a seed folder with other rows
     QString m_changedContent;  // the content after loading it
+    QMap<QString, qint64> m_dumpSizes;  // the files of a dump of m_template, by name
 };
 
-Run tst_DatabaseFaults::tool(const QStringList &arguments, const QString &password, const QByteArray &input, int killAfterMs)
+Run tst_DatabaseFaults::tool(const QStringList &arguments, const QString &password, const QByteArray &input, int killAfterMs,
+                             qint64 fileSizeLimit)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KELVANE_DB_PASSWORD"), password);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir.path());
+    if (fileSizeLimit >= 0)
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of ending the process
+        });
     process.start(QStringLiteral(KV_BUILD_DIR "/kelvane-db"), arguments);
     process.waitForStarted();
     if (!input.isEmpty()) {
@@ -155,6 +174,13 @@ void tst_DatabaseFaults::initTestCase()
     m_changedContent = contentOf(changed, OldPassword).value_or(QString());
     QVERIFY(!m_changedContent.isEmpty());
     QVERIFY(m_changedContent != m_oldContent);
+    const QString dump = m_dir.filePath(QStringLiteral("reference-dump"));
+    DumpCatalogue(*Connection::openDatabase(m_template, false, true, QStringLiteral(";PWD=") + quoteConnectionValue(OldPassword) + QLatin1Char(';')),
+                  dump);
+    Connection::releaseSharedConnections();
+    for (const QFileInfo &file : QDir(dump).entryInfoList(QDir::Files))
+        m_dumpSizes.insert(file.fileName(), file.size());
+    QVERIFY(m_dumpSizes.contains(QStringLiteral("schema.sql")));
 }
 
 void tst_DatabaseFaults::killedToolLeavesOldOrNewContent_data()
@@ -380,6 +406,120 @@ void tst_DatabaseFaults::unusableFilesAreNotAValidCatalogue()
         QVERIFY2(run.errors.contains(file), qPrintable(command + QLatin1String(": ") + run.errors));
         QCOMPARE(bytesOf(), before);
     }
+}
+
+// A load still running keeps its half-built copy, however many other runs of
+// the tool start meanwhile; killed, it leaves the copy behind, and the next run
+// removes it. The copy is readable by its owner only from its creation on.
+void tst_DatabaseFaults::copyOfARunningLoadIsKeptAKilledOnesRemoved()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("running-load"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/Kelvane.cfg");
+    QVERIFY(QFile::copy(m_template, file));
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                            | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    // A seed whose table file is a named pipe: the load waits there, its copy
+    // made, until the pipe is opened for writing.
+    const QString seed = m_dir.filePath(QStringLiteral("piped-seed"));
+    QVERIFY(QDir().mkpath(seed));
+    const QString pipe = m_dir.filePath(QStringLiteral("resistors.pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(QFile::link(pipe, seed + QStringLiteral("/Resistors.tsv")));
+
+    QProcess load;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KELVANE_DB_PASSWORD"), OldPassword);
+    load.setProcessEnvironment(environment);
+    load.start(QStringLiteral(KV_BUILD_DIR "/kelvane-db"), {QStringLiteral("load"), file, seed});
+    QVERIFY(load.waitForStarted());
+    // Opening the pipe for writing succeeds once the load has opened it for reading.
+    int writer = -1;
+    while (writer < 0 && load.state() != QProcess::NotRunning) {
+        writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0)
+            load.waitForFinished(10);
+    }
+    QVERIFY2(writer >= 0, load.readAllStandardError().constData());
+    const auto copies = [&] { return entriesOf(folder).filter(QRegularExpression(QStringLiteral("^\\.Kelvane\\.cfg\\..*\\.tmp"))); };
+    QCOMPARE(copies().size(), 1);
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QVERIFY(!(QFile::permissions(QDir(folder).filePath(copies().first())) & others));
+
+    const QString count = QStringLiteral("SELECT count(*) FROM Resistors");
+    QCOMPARE(tool({QStringLiteral("query"), file, count}, OldPassword).exitCode, 0);
+    QCOMPARE(copies().size(), 1);
+
+    load.kill();
+    load.waitForFinished();
+    ::close(writer);
+    QCOMPARE(copies().size(), 1);
+    QCOMPARE(tool({QStringLiteral("query"), file, count}, OldPassword).exitCode, 0);
+    QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("Kelvane.cfg")});
+    QCOMPARE(contentOf(file, OldPassword), std::optional<QString>(m_oldContent));
+}
+
+void tst_DatabaseFaults::noRoomLeavesNothingBehind_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dumpFolder");  // where dump writes, below the run's folder
+    QTest::newRow("create") << "create" << "";
+    QTest::newRow("load") << "load" << "";
+    QTest::newRow("rekey") << "rekey" << "";
+    QTest::newRow("dump into a new folder") << "dump" << "new/dump";
+    QTest::newRow("dump into a folder that was there") << "dump" << "dump";
+}
+
+// No room left on the disk (here: no more than the tool may write to a file)
+// while the tool writes: it fails with a message that names the file the user
+// named, the file is as it was, and nothing the run made stays behind: no
+// half-built copy, and of a dump only what was in its folder before.
+void tst_DatabaseFaults::noRoomLeavesNothingBehind()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dumpFolder);
+    const QString folder = m_dir.filePath(QStringLiteral("no-room-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/Kelvane.cfg");
+    QStringList arguments = {command, file};
+    qint64 limit = QFileInfo(m_template).size() / 2;
+    QString expected;
+    if (command == QLatin1String("create")) {
+        arguments << QStringLiteral(KV_DATA_DIR);
+        expected = QStringLiteral("'%1' could not be created: the disk is full.").arg(file);
+    } else {
+        QVERIFY(QFile::copy(m_template, file));
+    }
+    if (command == QLatin1String("load")) {
+        arguments << m_changedSeed;
+        expected = QStringLiteral("'%1' could not be loaded: the disk is full; nothing was changed.").arg(file);
+    } else if (command == QLatin1String("rekey")) {
+        expected = QStringLiteral("'%1' could not be given its new password: the disk is full; nothing was changed.").arg(file);
+    }
+    const QString dump = QDir(folder).filePath(dumpFolder);
+    if (command == QLatin1String("dump")) {
+        arguments << dump;
+        // Room for the smaller files of a dump (schema.sql is written first), not for the largest.
+        limit = *std::max_element(m_dumpSizes.cbegin(), m_dumpSizes.cend()) - 1;
+        QVERIFY(m_dumpSizes.value(QStringLiteral("schema.sql")) <= limit);
+        if (dumpFolder == QLatin1String("dump")) {
+            writeText(dump + QStringLiteral("/notes.txt"), QStringLiteral("mine"));
+            writeText(dump + QStringLiteral("/Resistors.tsv"), QStringLiteral("an older dump"));
+        }
+        expected = QStringLiteral("The disk is full: '%1/").arg(dump);
+    }
+    const QStringList before = entriesOf(folder);
+    const QStringList dumpBefore = entriesOf(dump);
+
+    const Run run = tool(arguments, OldPassword, (NewPassword + QLatin1Char('\n')).toUtf8(), -1, limit);
+    QVERIFY2(!run.crashed && run.exitCode == 1, qPrintable(run.errors));
+    QVERIFY2(run.errors.contains(expected), qPrintable(run.errors));
+    QVERIFY2(!run.errors.contains(QLatin1String(".tmp")), qPrintable(run.errors));
+    QCOMPARE(entriesOf(folder), before);
+    if (command == QLatin1String("dump"))
+        QCOMPARE(entriesOf(dump), dumpBefore);
+    if (command != QLatin1String("create"))
+        QCOMPARE(contentOf(file, OldPassword), std::optional<QString>(m_oldContent));
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseFaults)

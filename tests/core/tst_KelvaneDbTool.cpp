@@ -91,6 +91,7 @@ private slots:
     void unreadableFilesAreNamed();
     void loadFromABadFolderIsAnError_data();
     void loadFromABadFolderIsAnError();
+    void unwritableOutputFails();
     void rekeyOfAReadOnlyFileOrFolderFails_data();
     void rekeyOfAReadOnlyFileOrFolderFails();
     void rekeyDropsTheCarriageReturnOfCrLf();
@@ -348,9 +349,15 @@ void tst_KelvaneDbTool::unreadableFilesAreNamed_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
-    const QList<std::pair<QString, QString>> kinds = {{QStringLiteral("empty"), QStringLiteral("is empty (0 bytes)")},
-                                                      {QStringLiteral("random"), QStringLiteral("is not a database file")},
-                                                      {QStringLiteral("plain"), QStringLiteral("is a plain database without encryption")}};
+    const QList<std::pair<QString, QString>> kinds = {
+        {QStringLiteral("empty"), QStringLiteral("is empty (0 bytes)")},
+        {QStringLiteral("one byte"), QStringLiteral("is not a database file or is damaged (1 byte)")},
+        {QStringLiteral("random"), QStringLiteral("is not a database file")},
+        {QStringLiteral("plain"), QStringLiteral("is a plain database without encryption")},
+        {QStringLiteral("damaged"), QStringLiteral("is damaged (")},
+        {QStringLiteral("folder"), QStringLiteral("is a folder, not a database file")},
+        {QStringLiteral("named pipe"), QStringLiteral("is a named pipe (FIFO), not a database file")},
+        {QStringLiteral("link to a device"), QStringLiteral("is a link to a device ('/dev/zero'), not a database file")}};
     for (const QString command : {"query", "dump", "load", "rekey"})
         for (const auto &[kind, why] : kinds)
             QTest::addRow("%s %s", qPrintable(command), qPrintable(kind)) << command << kind << why;
@@ -362,20 +369,19 @@ void tst_KelvaneDbTool::unreadableFilesAreNamed()
     QFETCH(QString, kind);
     QFETCH(QString, why);
     const QString file = m_dir.filePath(QStringLiteral("%1-%2.cfg").arg(command, kind));
-    QByteArray bytes;
     if (kind == QLatin1String("plain")) {
         Connection::createDatabase(file, QString());
         Connection::releaseSharedConnections();
-    } else {
-        bytes = kind == QLatin1String("random") ? QByteArray("\x93\x11 not a database \xfe\x01", 20).repeated(37) : QByteArray();
+    } else if (kind == QLatin1String("random")) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        f.write(QByteArray("\x93\x11 not a database \xfe\x01", 20).repeated(37));
+    } else {
+        if (kind == QLatin1String("damaged"))
+            QVERIFY(create(file));
+        test::makeUnusableDatabase(file, kind, ToolPassword);
     }
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
+    const QByteArray before = test::snapshotOf(file);
 
     QStringList arguments{command, file};
     if (command == QLatin1String("query"))
@@ -389,8 +395,26 @@ void tst_KelvaneDbTool::unreadableFilesAreNamed()
     QVERIFY2(run.err.contains(file + QStringLiteral("' ") + why), qPrintable(run.err));
     QVERIFY(!run.err.contains(QStringLiteral("Password changed")));
     QVERIFY(!run.out.contains(QStringLiteral("rows loaded")));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), before);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(test::snapshotOf(file), before);
+}
+
+// What could not be printed is a failure: the status is not 0.
+void tst_KelvaneDbTool::unwritableOutputFails()
+{
+    const QString file = m_dir.filePath(QStringLiteral("output.cfg"));
+    QVERIFY(create(file));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KELVANE_DB_PASSWORD"), ToolPassword);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(KV_BUILD_DIR "/kelvane-db"), {QStringLiteral("query"), file, MainMenuButtons});
+    QVERIFY(process.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(errors.contains(QStringLiteral("could not be written")), qPrintable(errors));
 }
 
 void tst_KelvaneDbTool::loadFromABadFolderIsAnError_data()

@@ -187,6 +187,27 @@ private slots:
         QVERIFY(folder.endings.isEmpty());
     }
 
+    // A symbolic link in the log's place is not followed: the file it points to
+    // is neither written over nor read (its text could end up in the copy of a
+    // failed run's log, sent with a trouble report); the run goes on without a log.
+    void linkInPlaceOfTheLogIsNotFollowed()
+    {
+        ProgramFolder folder(false);
+        const QString other = folder.file(QStringLiteral("other.txt"));
+        writeText(other, FailedRun);
+        QVERIFY(QFile::link(other, folder.file(QStringLiteral("Kelvane.log"))));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Kelvane.log' is a symbolic link")));
+        rtnWriteLog(QStringLiteral("Opening Control Database"));
+        rtnWriteLog(QStringLiteral("Form Loaded: MainMenu"));
+        closeRunLog();
+        QCOMPARE(readText(other), FailedRun);
+        QCOMPARE(QFileInfo(folder.file(QStringLiteral("Kelvane.log"))).symLinkTarget(), other);
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("KelvaneError.log"))));
+        QVERIFY(app().log.ErrorText.isEmpty());
+        QVERIFY(!app().log.file);
+        QVERIFY(folder.endings.isEmpty());
+    }
+
     void fatalError_data()
     {
         QTest::addColumn<int>("answer");

@@ -66,7 +66,8 @@ QByteArray readBytes(const QString &path)
 // Runs the built program in `folder` until its main menu has painted (it then
 // ends by itself); `password` is the program's database password when given.
 // The exit code, or -1 when it did not end (a message box waiting).
-int runToMainMenu(const QString &folder, const QString &home, const QString &password = {}, const QStringList &runAs = {})
+int runToMainMenu(const QString &folder, const QString &home, const QString &password = {}, const QStringList &runAs = {},
+                  QByteArray *errors = nullptr)
 {
     if (!QFileInfo::exists(home + QStringLiteral("/runtime")))
         prepareHome(home, ::geteuid(), ::getegid());
@@ -82,18 +83,21 @@ int runToMainMenu(const QString &folder, const QString &home, const QString &pas
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("KELVANE_BENCH_STARTUP"), QStringLiteral("1"));  // ends once the main menu has painted
     run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!errors)
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString program = folder + QStringLiteral("/Kelvane");
     if (runAs.isEmpty())
         run.start(program, {});
     else
         run.start(runAs.first(), runAs.mid(1) << program);
-    if (!run.waitForFinished(30000)) {
+    const bool ended = run.waitForFinished(30000);
+    if (!ended) {
         run.kill();
         run.waitForFinished();
-        return -1;
     }
-    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+    if (errors)
+        *errors = run.readAllStandardError();
+    return ended && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
 }
 
 }  // namespace
@@ -393,6 +397,37 @@ private slots:
                                   "Initializing Program...: "})
             QVERIFY2(log.contains(QLatin1String(entry)), entry);
         QVERIFY(!log.contains(QStringLiteral("Unexpected Error")));
+    }
+
+    // The built program beside a catalogue it cannot use stops before its main
+    // menu with a message that names the file and says what is wrong, and
+    // leaves the file as it was: a damaged one is not written to, and a named
+    // pipe is never read from (which would wait for ever).
+    void unusableCatalogueStopsTheStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("damaged page") << "damaged" << "' is damaged (";
+        QTest::newRow("one byte") << "one byte" << "' is not a database file or is damaged (1 byte)";
+        QTest::newRow("named pipe") << "named pipe" << "' is a named pipe (FIFO), not a database file";
+    }
+
+    void unusableCatalogueStopsTheStart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        installProgram(dir.path());
+        const QString catalogue = dir.filePath(QStringLiteral("Kelvane.cfg"));
+        if (kind != QLatin1String("damaged"))
+            QVERIFY(QFile::remove(catalogue));
+        makeUnusableDatabase(catalogue, kind, QString::fromUtf8(build::DefaultDbPassword));
+        const QByteArray before = snapshotOf(catalogue);
+        QByteArray errors;
+        const int exitCode = runToMainMenu(dir.path(), dir.filePath(QStringLiteral("home")), {}, {}, &errors);
+        QVERIFY2(exitCode > 0, qPrintable(QStringLiteral("exit code %1: %2").arg(exitCode).arg(QString::fromUtf8(errors))));
+        QVERIFY2(errors.contains((catalogue + why).toUtf8()), errors.constData());
+        QCOMPARE(snapshotOf(catalogue), before);
     }
 
     // A copy of a started installation, whose database then gets a new password

@@ -49,6 +49,33 @@ private slots:
         QVERIFY(read.isEmpty());
     }
 
+    // The store is written by replacing its file: a symbolic link in its place
+    // is refused (the file it points to would be replaced), and the program goes on.
+    void linkInPlaceOfTheStoreIsNotWritten()
+    {
+        ProgramFolder folder;
+        const QString other = folder.file(QStringLiteral("other.ini"));
+        writeText(other, QStringLiteral("[Kept]\nvalue=1\n"));
+        QVERIFY(QFile::link(other, registryFile(RegRoot::CurrentUser)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is a symbolic link")));
+        QVariant value = 250;
+        QVERIFY(!SetRegValue(RegRoot::CurrentUser, QStringLiteral("Software\\Kelvane"), QStringLiteral("Key Press Time"), value, RegType::DWord));
+        QCOMPARE(value, QVariant(QString()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is a symbolic link")));
+        long number = 0;
+        QString text;
+        try {
+            SaveSetting(QStringLiteral("Kelvane"), QStringLiteral("Directories"), QStringLiteral("ADIR"), QStringLiteral("/data/"));
+        } catch (const AppError &e) {
+            number = e.number();
+            text = e.description();
+        }
+        QCOMPARE(number, long(err::InvalidCall));
+        QVERIFY2(text.contains(registryFile(RegRoot::CurrentUser)) && text.contains(QStringLiteral("symbolic link")), qPrintable(text));
+        QCOMPARE(readText(other), QStringLiteral("[Kept]\nvalue=1\n"));
+        QCOMPARE(QFileInfo(registryFile(RegRoot::CurrentUser)).symLinkTarget(), other);
+    }
+
     void findFiles()
     {
         ProgramFolder folder(false);

@@ -21,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTest>
+
+#include <sys/stat.h>
 
 namespace kv::test {
 
@@ -179,6 +182,55 @@ QString readText(const QString &path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
+}
+
+void makeUnusableDatabase(const QString &path, const QString &kind, const QString &password)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("damaged")) {
+        qint64 offset = 0;
+        {
+            auto db = Connection::openDatabase(path, false, true, QStringLiteral(";PWD=") + quoteConnectionValue(password) + QLatin1Char(';'));
+            const qint64 pageSize = db->queryNative(QStringLiteral("PRAGMA page_size")).field(0).toLongLong();
+            const qint64 page = db->queryNative(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Timers'")).field(0).toLongLong();
+            QVERIFY(pageSize >= 512 && page > 1);
+            offset = (page - 1) * pageSize + pageSize / 2;
+        }
+        Connection::releaseSharedConnections();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(offset));
+        QByteArray bytes = file.read(16);
+        for (char &c : bytes)
+            c = char(~c);
+        QVERIFY(file.seek(offset));
+        QCOMPARE(file.write(bytes), qint64(16));
+    } else if (kind == QLatin1String("empty") || kind == QLatin1String("one byte")) {
+        writeText(path, kind == QLatin1String("empty") ? QString() : QStringLiteral("x"));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("named pipe")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QLatin1String("link to a device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such kind of unusable database: ") + kind));
+    }
+}
+
+QByteArray snapshotOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "link to " + QFile::encodeName(info.symLinkTarget());
+    if (info.isDir())
+        return "folder";
+    if (!info.exists())
+        return "nothing";
+    if (!info.isFile())
+        return "not a regular file";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
 }
 
 bool endsProgram(const std::function<void()> &body)

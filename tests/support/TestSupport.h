@@ -132,6 +132,18 @@ QString statusText(QWidget *window);
 void writeText(const QString &path, const QString &text);
 QString readText(const QString &path);
 
+// Puts something no database can be read from at `path`: "empty", "one byte",
+// "damaged" (the database already at `path`, opened with `password`, with the
+// middle of its Timers table's first page overwritten, as a fault of the disk
+// would: the file opens, and only reading that table meets the damage),
+// "folder", "named pipe" or "link to a device" (/dev/zero). Every kind but
+// "damaged" needs `path` free.
+void makeUnusableDatabase(const QString &path, const QString &kind, const QString &password = {});
+
+// What is at `path`, to compare before and after: a regular file's bytes, or
+// the kind of anything else (a link with its target). Never waits on a pipe.
+QByteArray snapshotOf(const QString &path);
+
 // Runs `body`; true when it ended the program (a recorded ending).
 bool endsProgram(const std::function<void()> &body);
 
