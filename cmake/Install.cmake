@@ -103,9 +103,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KELVANE_MAKER_WEBSITE}")
 # The libraries the programs link come from dpkg-shlibdeps; the Qt plugins the
 # program loads at run time (windows, the ODBC driver of shared databases, SVG
-# pictures) and the desktop glue are named here.
+# pictures), the desktop glue and a font with the metrics of the printouts'
+# Arial (their labels are laid out for it) are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-odbc, libqt6svg6, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-odbc, libqt6svg6, xdg-utils, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)

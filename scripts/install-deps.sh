@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6sql6-odbc libgl-dev
   libsqlcipher-dev unixodbc-dev libssl-dev libarchive-dev
   xdg-utils xvfb xdotool
-  poppler-utils
+  poppler-utils fonts-liberation2
   lintian desktop-file-utils appstream
   mariadb-server odbc-mariadb
   clang libclang-rt-14-dev
