@@ -48,6 +48,9 @@ public:
             return Msg::AnswerCancel;
         QMessageBox box;
         box.setWindowTitle(request.title);
+        // Plain text always: a message may carry text from outside (an update
+        // site's notes, a driver's error), which must never become links.
+        box.setTextFormat(Qt::PlainText);
         box.setText(request.text);
         switch (request.icon()) {
         case Msg::Critical: box.setIcon(QMessageBox::Critical); break;

@@ -4,14 +4,14 @@
 
 namespace kv {
 
-QString UnpackArchive(const QString &archivePath, const QString &folder)
+QString UnpackArchive(const QByteArray &archive, const QString &folder, qint64 mostBytes, int mostEntries)
 {
-    using UnpackFunction = void (*)(const QString &, const QString &, QString &);
+    using UnpackFunction = void (*)(const QByteArray &, const QString &, qint64, int, QString &);
     static const auto unpack = reinterpret_cast<UnpackFunction>(ModuleFunction("kelvane_archive", "kelvaneUnpackArchive"));
     if (!unpack)
         return QStringLiteral("the archive module could not be loaded");
     QString why;
-    unpack(archivePath, folder, why);
+    unpack(archive, folder, mostBytes, mostEntries, why);
     return why;
 }
 

@@ -26,8 +26,9 @@ QString libraryError(archive *a)
     return text ? QString::fromLocal8Bit(text) : QStringLiteral("unknown archive error");
 }
 
-// Copies the data of the current entry from `in` to `out`.
-QString copyData(archive *in, archive *out)
+// Copies the data of the current entry from `in` to `out`, counting it against
+// what may still be unpacked (`room`).
+QString copyData(archive *in, archive *out, qint64 &room)
 {
     for (;;) {
         const void *block = nullptr;
@@ -38,12 +39,15 @@ QString copyData(archive *in, archive *out)
             return {};
         if (status != ARCHIVE_OK)
             return libraryError(in);
+        room -= qint64(size);
+        if (room < 0)
+            return QStringLiteral("it unpacks to more data than an archive may hold");
         if (archive_write_data_block(out, block, size, offset) != ARCHIVE_OK)
             return libraryError(out);
     }
 }
 
-QString unpack(const QString &archivePath, const QString &folder)
+QString unpack(const QByteArray &bytes, const QString &folder, qint64 mostBytes, int mostEntries)
 {
     ArchivePointer in(archive_read_new(), &archive_read_free);
     ArchivePointer out(archive_write_disk_new(), &archive_write_free);
@@ -55,8 +59,9 @@ QString unpack(const QString &archivePath, const QString &folder)
     // bits are not. Entry names are checked here and then made absolute under
     // the folder, so the library guards only against links on the way.
     archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK)
+    if (archive_read_open_memory(in.get(), bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK)
         return libraryError(in.get());
+    qint64 room = mostBytes;
     const QString base = QDir(folder).absolutePath() + QLatin1Char('/');
     int entries = 0;
     for (;;) {
@@ -66,6 +71,8 @@ QString unpack(const QString &archivePath, const QString &folder)
             break;
         if (status != ARCHIVE_OK)
             return libraryError(in.get());
+        if (entries >= mostEntries)
+            return QStringLiteral("it holds more than the %1 entries an archive may hold").arg(mostEntries);
         const QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry)
                                                                                  : archive_entry_pathname(entry));
         const mode_t type = archive_entry_filetype(entry);
@@ -80,7 +87,7 @@ QString unpack(const QString &archivePath, const QString &folder)
         if (archive_write_header(out.get(), entry) != ARCHIVE_OK)
             return libraryError(out.get());
         if (type == AE_IFREG) {
-            const QString why = copyData(in.get(), out.get());
+            const QString why = copyData(in.get(), out.get(), room);
             if (!why.isEmpty())
                 return why;
         }
@@ -97,7 +104,8 @@ QString unpack(const QString &archivePath, const QString &folder)
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT void kelvaneUnpackArchive(const QString &archivePath, const QString &folder, QString &why)
+extern "C" Q_DECL_EXPORT void kelvaneUnpackArchive(const QByteArray &archive, const QString &folder, qint64 mostBytes, int mostEntries,
+                                                    QString &why)
 {
-    why = unpack(archivePath, folder);
+    why = unpack(archive, folder, mostBytes, mostEntries);
 }

@@ -95,15 +95,35 @@ bool automaticUpdatePossible(const QStringList &fields)
     return false;
 }
 
-// Why the downloaded package may not be used; empty when its signature is good.
-QString packageFault(const QString &folder)
+// The package as downloaded, read once: the bytes whose signature is checked
+// are the bytes unpacked. Empty when it cannot be read.
+QByteArray readPackage(const QString &folder, QString &fault)
 {
     QFile package(folder + UpdateFiles[0]);
     QFile signature(folder + UpdateFiles[1]);
-    if (!package.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
-        return QStringLiteral("the package or its signature cannot be read");
-    if (!VerifySignature(package.readAll(), signature.readAll(), publicKey))
-        return QStringLiteral("the signature does not match the package");
+    if (!package.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly)) {
+        fault = QStringLiteral("the package or its signature cannot be read");
+        return {};
+    }
+    const QByteArray bytes = package.readAll();
+    if (!VerifySignature(bytes, signature.readAll(), publicKey)) {
+        fault = QStringLiteral("the signature does not match the package");
+        return {};
+    }
+    return bytes;
+}
+
+// Why an unpacked, signed package may not be installed: the version its signed
+// VERSION file names must be newer than this program's, so an older package
+// the maker once signed is never installed again.
+QString versionFault(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("VERSION"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it names no version (VERSION)");
+    const QString version = QString::fromUtf8(file.readLine(64)).trimmed();
+    if (!IsNewerVersion(version, app().program.ProgramVersion))
+        return QStringLiteral("its version %1 is not newer than this program's %2").arg(version.left(20), app().program.ProgramVersion);
     return {};
 }
 
@@ -128,18 +148,23 @@ AutomaticUpdate automaticUpdate(const QString &base, QWidget *window)
                             + QStringLiteral("Please try the Update Process again.  If the problem persists, ")
                             + QStringLiteral("Please contact Technical Support.");
             rtnWriteLog(p.MessageText + QLatin1Char(' ') + QString::number(i));
+            emptyUpdatesFolder();
             return AutomaticUpdate::NotPossible;
         }
         rtnStatusMessage(window, QStringLiteral("File Download ") + QString::number(i) + QStringLiteral(" of 3 Completed"));
     }
 
-    // Only a package signed with the maker's key is ever unpacked or run.
-    QString fault = packageFault(folder);
+    // Only a package signed with the maker's key is ever unpacked or run, and
+    // only when the version it names is newer than this program.
+    QString fault;
+    const QByteArray package = readPackage(folder, fault);
     if (fault.isEmpty()) {
-        fault = UnpackArchive(folder + UpdateFiles[0], folder);
+        fault = UnpackArchive(package, folder);
         if (!fault.isEmpty())
             fault = QStringLiteral("it cannot be unpacked: ") + fault;
     }
+    if (fault.isEmpty())
+        fault = versionFault(folder);
     const QString updater = folder + QLatin1Char('U') + p.ProgramName;
     if (fault.isEmpty() && !QFileInfo(updater).isFile())
         fault = QStringLiteral("it holds no updater U") + p.ProgramName;

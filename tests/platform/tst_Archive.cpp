@@ -14,15 +14,6 @@ using namespace kv::test;
 
 namespace {
 
-// Writes `bytes` to a file in `folder` and returns its path.
-QString writeFile(const QString &folder, const QString &name, const QByteArray &bytes)
-{
-    QFile file(folder + QLatin1Char('/') + name);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return file.fileName();
-}
-
 }  // namespace
 
 class tst_Archive : public QObject
@@ -35,9 +26,8 @@ private slots:
     void unpacksFilesAndFolders()
     {
         QTemporaryDir dir;
-        const QString archive = writeFile(dir.path(), QStringLiteral("a.zip"),
-                                          ZipArchive({{QStringLiteral("UKelvane"), "#!/bin/sh\n", 0755},
-                                                      {QStringLiteral("help/Index.html"), "<html/>"}}));
+        const QByteArray archive = ZipArchive({{QStringLiteral("UKelvane"), "#!/bin/sh\n", 0755},
+                                               {QStringLiteral("help/Index.html"), "<html/>"}});
         const QString target = dir.path() + QStringLiteral("/out");
         QDir().mkpath(target);
         QCOMPARE(UnpackArchive(archive, target), QString());
@@ -54,6 +44,14 @@ private slots:
         QTest::newRow("symbolic link") << ZipArchive({{QStringLiteral("link"), "/etc/passwd", 0777, true}}) << "not a plain file";
         QTest::newRow("random bytes") << QByteArray("PK\x03\x04 not really an archive at all") << "";
         QTest::newRow("empty file") << QByteArray() << "";
+        // Small archives that would fill the disk, against bounds of 1 MiB and 10 entries.
+        QTest::newRow("unpacks past the size bound")
+            << ZipArchive({{QStringLiteral("a"), QByteArray(512 * 1024, '\0')}, {QStringLiteral("b"), QByteArray(512 * 1024 + 1, '\0')}})
+            << "more data than an archive may hold";
+        QList<ArchiveEntry> many;
+        for (int i = 0; i <= 10; ++i)
+            many.append({QStringLiteral("f%1").arg(i), QByteArray("x")});
+        QTest::newRow("more entries than the bound") << ZipArchive(many) << "more than the 10 entries an archive may hold";
     }
 
     // Nothing outside the target folder is ever written, whatever the archive.
@@ -62,10 +60,9 @@ private slots:
         QFETCH(QByteArray, archive);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString path = writeFile(dir.path(), QStringLiteral("a.zip"), archive);
         const QString target = dir.path() + QStringLiteral("/out/inner");
         QDir().mkpath(target);
-        const QString why = UnpackArchive(path, target);
+        const QString why = UnpackArchive(archive, target, 1024 * 1024, 10);
         QVERIFY(!why.isEmpty());
         QVERIFY2(why.contains(reason), qPrintable(why));
         QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/out/escaped")));

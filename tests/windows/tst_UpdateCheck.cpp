@@ -94,7 +94,8 @@ struct PackageSite
     UpdateSite site;
     SigningKey maker;
     QByteArray package = ZipArchive({{QStringLiteral("UKelvane"), "#!/bin/sh\necho updated > \"$(dirname \"$0\")/../updated.txt\"\n", 0755},
-                                     {QStringLiteral("ReadMe.txt"), "Kelvane 1.10\n"}});
+                                     {QStringLiteral("ReadMe.txt"), "Kelvane 1.10\n"},
+                                     {QStringLiteral("VERSION"), "1.10.0000\n"}});
 
     PackageSite()
     {
@@ -268,6 +269,9 @@ private slots:
         QTest::newRow("signed, but without an updater") << "no updater" << "Update package refused, it holds no updater UKelvane";
         QTest::newRow("signed, with a name leaving the folder") << "escaping" << "Update package refused, it cannot be unpacked";
         QTest::newRow("no key in this build") << "no key" << "Automatic update not used: this build has no update key";
+        // A package the maker signed long ago is no update: the signed VERSION decides.
+        QTest::newRow("signed, but not newer") << "old" << "Update package refused, its version 1.00.0000 is not newer than this program's 1.00.0000";
+        QTest::newRow("signed, without a version") << "no version" << "Update package refused, it names no version";
     }
 
     void signedPackage()
@@ -290,7 +294,13 @@ private slots:
             setUpdatePublicKey({});
         else if (change == QLatin1String("no updater") || change == QLatin1String("escaping")) {
             const QString name = change == QLatin1String("escaping") ? QStringLiteral("../UKelvane") : QStringLiteral("Other");
-            package = ZipArchive({{name, "#!/bin/sh\n", 0755}});
+            package = ZipArchive({{name, "#!/bin/sh\n", 0755}, {QStringLiteral("VERSION"), "1.10.0000\n"}});
+            signature = p.maker.sign(package);
+        } else if (change == QLatin1String("old") || change == QLatin1String("no version")) {
+            QList<ArchiveEntry> entries{{QStringLiteral("UKelvane"), "#!/bin/sh\n", 0755}};
+            if (change == QLatin1String("old"))
+                entries.append({QStringLiteral("VERSION"), "1.00.0000\n"});
+            package = ZipArchive(entries);
             signature = p.maker.sign(package);
         }
         folder.dialogs().answers = {Msg::AnswerYes};
@@ -313,7 +323,8 @@ private slots:
         QVERIFY(folder.shell().programs.isEmpty());
         QVERIFY2(log.contains(logged), qPrintable(log));
         QCOMPARE(folder.shell().documents.last(), p.site.address() + QStringLiteral("/KELVANE/Kelvane-1.10.deb"));
-        if (change != QLatin1String("no key") && change != QLatin1String("no signature"))
+        // Every refusal, a failed download included, leaves Updates/ empty.
+        if (change != QLatin1String("no key"))
             QVERIFY(QDir(folder.file(QStringLiteral("Updates"))).isEmpty());
         QVERIFY(!QFileInfo::exists(updater));
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("UKelvane"))));
