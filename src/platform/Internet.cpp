@@ -6,28 +6,28 @@ namespace kv {
 
 namespace {
 
-using ReadFunction = void (*)(const QString &, int, InternetAnswer &);
-using DownloadFunction = void (*)(const QString &, const QString &, int, const DownloadProgress &, InternetAnswer &);
+using ReadFunction = void (*)(const QString &, const InternetLimits &, InternetAnswer &);
+using DownloadFunction = void (*)(const QString &, const QString &, const InternetLimits &, const DownloadProgress &, InternetAnswer &);
 
 constexpr const char *NetworkModule = "kelvane_internet";
 
 }  // namespace
 
-InternetAnswer InternetRead(const QString &address, int timeoutMs)
+InternetAnswer InternetRead(const QString &address, const InternetLimits &limits)
 {
     static const auto read = reinterpret_cast<ReadFunction>(ModuleFunction(NetworkModule, "kelvaneInternetRead"));
     InternetAnswer answer;
     if (read)
-        read(address, timeoutMs, answer);
+        read(address, limits, answer);
     return answer;
 }
 
-InternetAnswer InternetDownload(const QString &address, const QString &path, const DownloadProgress &progress, int timeoutMs)
+InternetAnswer InternetDownload(const QString &address, const QString &path, const DownloadProgress &progress, const InternetLimits &limits)
 {
     static const auto download = reinterpret_cast<DownloadFunction>(ModuleFunction(NetworkModule, "kelvaneInternetDownload"));
     InternetAnswer answer;
     if (download)
-        download(address, path, timeoutMs, progress, answer);
+        download(address, path, limits, progress, answer);
     return answer;
 }
 

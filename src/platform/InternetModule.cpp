@@ -19,14 +19,16 @@ bool isWebAddress(const QUrl &url)
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
-// A request for the newest copy, never one kept by a cache on the way.
-QNetworkRequest freshRequest(const QUrl &url, int timeoutMs)
+// A request for the newest copy, never one kept by a cache on the way, and
+// redirected only within the same site.
+QNetworkRequest freshRequest(const QUrl &url, int silenceMs)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
-    request.setTransferTimeout(timeoutMs);
+    request.setTransferTimeout(silenceMs);
     return request;
 }
 
@@ -39,25 +41,105 @@ void readStatus(QNetworkReply *reply, kv::InternetAnswer &answer)
     }
 }
 
+// Watches a reply against the limits: an answer announced or grown beyond the
+// size bound, a request past the time bound, or a redirect to another site
+// gives it up with the reason in answer.refusal.
+class LimitWatch
+{
+public:
+    LimitWatch(QNetworkReply *reply, const kv::InternetLimits &limits, kv::InternetAnswer &answer)
+        : m_reply(reply), m_limits(limits), m_answer(answer)
+    {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, [this] {
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && m_limits.mostBytes > 0 && length.toLongLong() > m_limits.mostBytes)
+                refuse(QStringLiteral("the answer is larger than %1 bytes").arg(m_limits.mostBytes));
+        });
+        if (limits.totalMs > 0) {
+            m_clock.setSingleShot(true);
+            QObject::connect(&m_clock, &QTimer::timeout, [this] {
+                refuse(QStringLiteral("the answer took longer than %1 s").arg(m_limits.totalMs / 1000.0));
+            });
+            m_clock.start(limits.totalMs);
+        }
+    }
+
+    // Counts bytes taken from the reply; false (and the reply given up) past the bound.
+    bool take(qint64 bytes)
+    {
+        m_taken += bytes;
+        if (m_limits.mostBytes > 0 && m_taken > m_limits.mostBytes)
+            refuse(QStringLiteral("the answer is larger than %1 bytes").arg(m_limits.mostBytes));
+        return m_answer.refusal.isEmpty();
+    }
+
+    bool refused() const { return !m_answer.refusal.isEmpty(); }
+
+    // Once finished: a redirect to another site is not followed, and the answer
+    // that asked for it is refused too.
+    void finished()
+    {
+        if (m_reply->error() == QNetworkReply::InsecureRedirectError && !refused())
+            m_answer.refusal = QStringLiteral("it sends the request on to another site");
+    }
+
+private:
+    void refuse(const QString &why)
+    {
+        if (!refused() && !m_reply->isFinished()) {
+            m_answer.refusal = why;
+            m_reply->abort();
+        }
+    }
+
+    QNetworkReply *m_reply;
+    const kv::InternetLimits &m_limits;
+    kv::InternetAnswer &m_answer;
+    QTimer m_clock;
+    qint64 m_taken = 0;
+};
+
+// A refused answer counts as none: nothing of it is used.
+void dropRefused(kv::InternetAnswer &answer)
+{
+    answer.reached = false;
+    answer.status = 0;
+    answer.body.clear();
+}
+
 }  // namespace
 
-extern "C" Q_DECL_EXPORT void kelvaneInternetRead(const QString &address, int timeoutMs, kv::InternetAnswer &answer)
+extern "C" Q_DECL_EXPORT void kelvaneInternetRead(const QString &address, const kv::InternetLimits &limits, kv::InternetAnswer &answer)
 {
     answer = {};
     const QUrl url(address);
     if (!isWebAddress(url))
         return;
     QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> reply(manager.get(freshRequest(url, timeoutMs)));
+    std::unique_ptr<QNetworkReply> reply(manager.get(freshRequest(url, limits.silenceMs)));
+    LimitWatch watch(reply.get(), limits, answer);
+    QByteArray body;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] {
+        const QByteArray data = reply->readAll();
+        if (watch.take(data.size()))
+            body += data;
+    });
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!reply->isFinished())
+        loop.exec();
+    watch.finished();
     readStatus(reply.get(), answer);
-    if (answer.reached)
-        answer.body = reply->readAll();
+    if (answer.reached && !watch.refused()) {
+        const QByteArray rest = reply->readAll();
+        if (watch.take(rest.size()))
+            answer.body = body + rest;
+    }
+    if (watch.refused())
+        dropRefused(answer);
 }
 
-extern "C" Q_DECL_EXPORT void kelvaneInternetDownload(const QString &address, const QString &path, int timeoutMs,
+extern "C" Q_DECL_EXPORT void kelvaneInternetDownload(const QString &address, const QString &path, const kv::InternetLimits &limits,
                                                       const kv::DownloadProgress &progress, kv::InternetAnswer &answer)
 {
     answer = {};
@@ -68,10 +150,15 @@ extern "C" Q_DECL_EXPORT void kelvaneInternetDownload(const QString &address, co
     if (!file.open(QIODevice::WriteOnly))
         return;
     QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> reply(manager.get(freshRequest(url, timeoutMs)));
+    std::unique_ptr<QNetworkReply> reply(manager.get(freshRequest(url, limits.silenceMs)));
+    // Streamed to the file: no more than this waits in memory.
+    reply->setReadBufferSize(1024 * 1024);
+    LimitWatch watch(reply.get(), limits, answer);
     bool writeFailed = false;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] {
         const QByteArray data = reply->readAll();
+        if (!watch.take(data.size()))
+            return;
         if (file.write(data) != data.size() && !writeFailed) {
             writeFailed = true;
             reply->abort();
@@ -100,14 +187,16 @@ extern "C" Q_DECL_EXPORT void kelvaneInternetDownload(const QString &address, co
     if (!reply->isFinished())
         loop.exec();
     ticker.stop();
+    watch.finished();
     readStatus(reply.get(), answer);
     const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-    if (file.write(rest) != rest.size())
+    if (watch.take(rest.size()) && file.write(rest) != rest.size())
         writeFailed = true;
-    const bool complete = reply->error() == QNetworkReply::NoError && answer.succeeded() && !answer.cancelled && !writeFailed;
+    const bool complete =
+        reply->error() == QNetworkReply::NoError && answer.succeeded() && !answer.cancelled && !writeFailed && !watch.refused();
     if (!complete) {
         file.cancelWriting();
-        if (answer.cancelled || writeFailed)
+        if (answer.cancelled || writeFailed || watch.refused())
             answer.status = 0;
         return;
     }

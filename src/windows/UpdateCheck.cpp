@@ -32,6 +32,10 @@ namespace {
 
 int updateCheckPause = 2000;
 
+// What the site's texts and the package may take; tests make them small.
+InternetLimits readLimits = ReadLimits;
+InternetLimits downloadLimits = DownloadLimits;
+
 // The public key packages are checked against; tests put their own in place.
 QByteArray publicKey = QByteArray::fromHex(build::UpdatePublicKey);
 
@@ -57,7 +61,9 @@ QString updateSite()
 // The text of a file on the update site; empty when it is not there.
 QString siteText(const QString &address)
 {
-    const InternetAnswer answer = InternetRead(address);
+    const InternetAnswer answer = InternetRead(address, readLimits);
+    if (!answer.refusal.isEmpty())
+        rtnWriteLog(QStringLiteral("Update site answer refused: ") + answer.refusal);
     return answer.status >= 200 && answer.status < 300 ? QString::fromUtf8(answer.body) : QString();
 }
 
@@ -215,7 +221,9 @@ void checkForUpdates(bool automatic, QWidget *window)
                      + VersionCode(version) + QStringLiteral("-U"),
                  window);
 
-    const InternetAnswer answer = InternetRead(base + QStringLiteral("version.txt"));
+    const InternetAnswer answer = InternetRead(base + QStringLiteral("version.txt"), readLimits);
+    if (!answer.refusal.isEmpty())
+        rtnWriteLog(QStringLiteral("Update site answer refused: ") + answer.refusal);
     QString description = QString::fromUtf8(answer.body);
     // The description is one line; its line end is not part of the last field.
     while (description.endsWith(QLatin1Char('\n')) || description.endsWith(QLatin1Char('\r')))
@@ -269,7 +277,7 @@ void checkForUpdates(bool automatic, QWidget *window)
     BusyCursor();
     // The notification address is fetched once; what it answers is not used.
     if (fields.size() > 3 && !fields[3].isEmpty())
-        ErrorBoundary(IgnoreError, [&] { InternetRead(base + fields[3]); });
+        ErrorBoundary(IgnoreError, [&] { InternetRead(base + fields[3], readLimits); });
     if (automaticUpdatePossible(fields) && automaticUpdate(base, window) == AutomaticUpdate::Cancelled)
         return;
     manualUpdate(base, fields, window);
@@ -311,6 +319,12 @@ void setUpdateCheckPause(int milliseconds)
     updateCheckPause = milliseconds;
 }
 
+void setUpdateLimits(const InternetLimits &read, const InternetLimits &download)
+{
+    readLimits = read;
+    downloadLimits = download;
+}
+
 void setUpdatePublicKey(const QByteArray &key)
 {
     publicKey = key;
@@ -345,8 +359,10 @@ bool InternetGetFile(const QString &address, const QString &path, bool replace, 
             progress.setMaximum(int(qMin<qint64>(total / 1024, INT_MAX)));
         progress.setValue(int(qMin<qint64>(received / 1024, INT_MAX)));
         return !progress.wasCanceled();
-    });
+    }, downloadLimits);
     progress.hide();
+    if (!answer.refusal.isEmpty())
+        rtnWriteLog(QStringLiteral("modUpdates:InternetGetFile:Download refused, ") + answer.refusal + QStringLiteral(": ") + address);
     if (cancelled)
         *cancelled = answer.cancelled || progress.wasCanceled();
 

@@ -3,6 +3,8 @@
 // the automatic check every Interval days and its menu switch.
 #pragma once
 
+#include "platform/Internet.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -41,6 +43,9 @@ bool InternetGetFile(const QString &address, const QString &path, bool replace, 
 
 // The pause before the versions are compared (milliseconds); tests shorten it.
 void setUpdateCheckPause(int milliseconds);
+// What the site's texts and the package downloads may take (size, time); tests
+// make them small.
+void setUpdateLimits(const InternetLimits &read, const InternetLimits &download);
 // The public key update packages must be signed with (32 raw bytes; empty: no
 // automatic update). The build setting gives it; tests put their own in place.
 void setUpdatePublicKey(const QByteArray &key);

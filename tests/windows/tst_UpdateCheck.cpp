@@ -13,7 +13,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -31,6 +34,8 @@ public:
     QHash<QString, QByteArray> files;  // path ("/KELVANE/version.txt") -> content
     QStringList requests;
     QString stalled;  // a path whose answer stops halfway and never ends
+    QString dripping;  // a path answered one byte at a time, without end
+    QHash<QString, QString> redirects;  // path -> the address it is sent on to
 
     UpdateSite()
     {
@@ -53,6 +58,18 @@ private:
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         requests << path;
         pending.remove(socket);
+        if (redirects.contains(path)) {
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + redirects.value(path).toLatin1()
+                          + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            return;
+        }
+        if (path == dripping) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+            auto *drip = new QTimer(socket);
+            QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("1"); });
+            drip->start(100);
+            return;
+        }
         const bool found = files.contains(path);
         const QByteArray body = found ? files.value(path) : QByteArray("<html><body>404 Not Found</body></html>");
         const QByteArray head = (found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
@@ -328,6 +345,58 @@ private slots:
             QVERIFY(QDir(folder.file(QStringLiteral("Updates"))).isEmpty());
         QVERIFY(!QFileInfo::exists(updater));
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("UKelvane"))));
+    }
+
+    // A site that sends too much, too slowly or on to another site is given up
+    // within its bounds: no offer, nothing installed, Updates/ empty, the log
+    // says why.
+    void misbehavingSiteIsGivenUp_data()
+    {
+        QTest::addColumn<QString>("misbehaviour");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("description far too large") << "large description" << "Update site answer refused: the answer is larger than";
+        QTest::newRow("description dripping") << "dripping" << "Update site answer refused: the answer took longer than 1 s";
+        QTest::newRow("sent on to another site") << "redirect" << "Update site answer refused: it sends the request on to another site";
+        QTest::newRow("package larger than the bound") << "large package" << "Download refused, the answer is larger than 4096 bytes";
+    }
+
+    void misbehavingSiteIsGivenUp()
+    {
+        QFETCH(QString, misbehaviour);
+        QFETCH(QString, logged);
+        ProgramFolder folder;
+        PackageSite p;
+        setUpdateLimits({InternetTimeout, 1000, 64 * 1024}, {InternetTimeout, 0, 4096});
+        const auto restore = qScopeGuard([] { setUpdateLimits(ReadLimits, DownloadLimits); });
+        QByteArray &description = p.site.files[QStringLiteral("/KELVANE/version.txt")];
+        if (misbehaviour == QLatin1String("large description"))
+            description = AutomaticDescription + QByteArray(200 * 1024, ' ');
+        else if (misbehaviour == QLatin1String("dripping"))
+            p.site.dripping = QStringLiteral("/KELVANE/version.txt");
+        else if (misbehaviour == QLatin1String("redirect"))
+            p.site.redirects.insert(QStringLiteral("/KELVANE/version.txt"),
+                                    QStringLiteral("http://localhost:%1/KELVANE/version.txt").arg(p.site.address().section(':', -1)));
+        else if (misbehaviour == QLatin1String("large package")) {
+            QByteArray &package = p.site.files[QStringLiteral("/KELVANE/Update.zip")];
+            QByteArray filler(8192, Qt::Uninitialized);  // random, so it does not shrink in the archive
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(filler.data()), filler.size() / 4);
+            package = ZipArchive({{QStringLiteral("UKelvane"), "#!/bin/sh\n", 0755},
+                                  {QStringLiteral("VERSION"), "1.10.0000\n"},
+                                  {QStringLiteral("filler"), filler}});
+            p.site.files[QStringLiteral("/KELVANE/Update.zip.sig")] = p.maker.sign(package);
+        }
+        folder.dialogs().answers = {Msg::AnswerYes};
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(!checkEndsProgram());
+        QVERIFY(took.elapsed() < 20000);
+        QVERIFY(folder.shell().programs.isEmpty());
+        const QString log = readText(folder.file(QStringLiteral("Kelvane.log")));
+        QVERIFY2(log.contains(logged), qPrintable(log));
+        QVERIFY(QDir(folder.file(QStringLiteral("Updates"))).isEmpty());
+        // Only a package too large was ever offered; then the browser download follows.
+        const bool offered = misbehaviour == QLatin1String("large package");
+        QCOMPARE(folder.dialogs().shown.first().buttons() == Msg::YesNo, offered);
     }
 
     // The download shows its progress and can be cancelled: nothing is kept,
