@@ -3,7 +3,9 @@
 // copies each listed file into place.
 //
 // Each line of the list is "SOURCE, DESTINATION"; a destination is always a
-// file in UpdApp's own folder. Every file is written beside its destination
+// file in UpdApp's own folder, and a source a file of its Updates/Network/
+// folder, where the program puts only the files it checked against the network
+// folder's signed list (anything else is refused). Every file is written beside its destination
 // first and then renamed over it, so a program file is either the old or the
 // new one, never half copied. Exit status: 0 when every file was copied.
 
@@ -54,6 +56,7 @@ int main(int argc, char **argv)
     int failed = 0;
     int copied = 0;
     const QString separator = QStringLiteral(", ") + folder;
+    const QString staging = folder + QStringLiteral("Updates/Network/");
     while (!list.atEnd()) {
         QString line = QString::fromUtf8(list.readLine());
         while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
@@ -68,7 +71,14 @@ int main(int argc, char **argv)
             ++failed;
             continue;
         }
-        if (copyInto(line.left(at), folder + name))
+        const QString source = line.left(at);
+        const QFileInfo sourceInfo(source);
+        if (!source.startsWith(staging) || sourceInfo.isSymLink() || sourceInfo.absolutePath() + QLatin1Char('/') != staging) {
+            err() << "UpdApp: not a checked file of " << staging << ": " << source << '\n';
+            ++failed;
+            continue;
+        }
+        if (copyInto(source, folder + name))
             ++copied;
         else
             ++failed;

@@ -11,8 +11,12 @@ namespace kv {
 // The update program beside this one that copies the listed files.
 inline constexpr const char *NetworkUpdaterName = "UpdApp";
 
+// Where the files of a network update wait, checked, for the update program:
+// this folder of the program folder (the update program takes nothing else).
+inline constexpr const char *NetworkStagingFolder = "Updates/Network/";
+
 // The copy list for the update program, one "source, destination" line per
-// file: the program's own file first, then every other file of the network folder.
+// file: the program's own file first, then every other file of the folder.
 QStringList NetworkUpdateList(const QString &networkFolder, const QString &programFolder, const QString &programFile);
 
 // The network update (majorUpdate: the major or minor version is newer, which

@@ -330,6 +330,11 @@ void setUpdatePublicKey(const QByteArray &key)
     publicKey = key;
 }
 
+QByteArray UpdatePublicKey()
+{
+    return publicKey;
+}
+
 bool InternetGetFile(const QString &address, const QString &path, bool replace, bool *cancelled)
 {
     ProgramValues &p = app().program;

@@ -49,5 +49,7 @@ void setUpdateLimits(const InternetLimits &read, const InternetLimits &download)
 // The public key update packages must be signed with (32 raw bytes; empty: no
 // automatic update). The build setting gives it; tests put their own in place.
 void setUpdatePublicKey(const QByteArray &key);
+// That key, as the network update checks its signed file list with it too.
+QByteArray UpdatePublicKey();
 
 }  // namespace kv

@@ -5,8 +5,11 @@
 #include "core/ProgramValues.h"
 #include "core/WorkingConnection.h"
 #include "platform/RegistryStore.h"
+#include "support/PackageSupport.h"
 #include "support/TestSupport.h"
+#include "windows/UpdateCheck.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +33,30 @@ bool updateEndsProgram(bool majorUpdate)
     return endsProgram([=] { UpdateApplication(majorUpdate); });
 }
 
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+// A network folder whose files are named, with their SHA-256 and `version`, in
+// a list signed with `key`; the program trusts that key.
+void writeSignedFolder(const QString &folder, const SigningKey &key, const QList<std::pair<QString, QByteArray>> &files,
+                       const QByteArray &version = "1.10.0000")
+{
+    QByteArray list = "version " + version + "\n";
+    for (const auto &[name, bytes] : files) {
+        write(folder + QLatin1Char('/') + name, bytes);
+        list += QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + name.toUtf8() + "\n";
+    }
+    write(folder + QStringLiteral("/Kelvane.files"), list);
+    write(folder + QStringLiteral("/Kelvane.files.sig"), key.sign(list));
+    setUpdatePublicKey(key.publicKey());
+    app().program.ProgramVersion = QStringLiteral("1.00.0000");
+}
+
 const QString Closing = QStringLiteral("Contact Information Services if Kelvane fails to start properly\nKelvane is terminating");
 
 }  // namespace
@@ -50,14 +77,18 @@ private slots:
                               from + "a b.txt, /opt/kelvane/a b.txt"}));
     }
 
-    // A newer revision with the update program beside this one: the list is
-    // written, the update program started and the program ends.
+    // A newer revision with the update program beside this one: the files the
+    // signed list names are checked and put in Updates/Network/, the list is
+    // written, the update program started and the program ends. The update
+    // program copies them into place; a file planted beside them never.
     void handsOverToTheUpdateProgram()
     {
         ProgramFolder folder;
         QTemporaryDir network;
-        touch(network.filePath(QStringLiteral("Kelvane")));
-        touch(network.filePath(QStringLiteral("Kelvane.cfg")));
+        SigningKey maker;
+        writeSignedFolder(network.path(), maker, {{"Kelvane", "new program"}, {"Kelvane.cfg", "x"}});
+        QFile::setPermissions(network.filePath(QStringLiteral("Kelvane")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        write(network.filePath(QStringLiteral("planted.sh")), "#!/bin/sh\n");
         touch(folder.file(QStringLiteral("UpdApp")));
         app().settings.NetworkFolder = network.path();
 
@@ -68,24 +99,81 @@ private slots:
                                                                 "Re-run the application to use the new program version.\n\n")
                                                      + Closing);
         QCOMPARE(folder.dialogs().shown[0].icon(), Msg::Information);
-        const QString from = network.path() + QLatin1Char('/');
+        const QString from = folder.file(QStringLiteral("Updates/Network/"));
         QCOMPARE(readText(folder.file(QStringLiteral("Kelvane.dat"))),
                  from + "Kelvane, " + folder.file("Kelvane") + "\n" + from + "Kelvane.cfg, " + folder.file("Kelvane.cfg") + "\n");
         QCOMPARE(folder.shell().programs, QStringList{folder.file(QStringLiteral("UpdApp")) + QLatin1Char(' ')});
         QCOMPARE(folder.endings, QList<int>{0});
 
-        // The update program beside the program copies the listed files into place.
-        QFile newProgram(from + "Kelvane");
-        newProgram.open(QIODevice::WriteOnly);
-        newProgram.write("new program");
-        newProgram.close();
-        newProgram.setPermissions(newProgram.permissions() | QFile::ExeOwner);
+        // Changing the network folder now changes nothing: the checked bytes were kept.
+        write(network.filePath(QStringLiteral("Kelvane")), "swapped after the check");
         QFile::remove(folder.file(QStringLiteral("UpdApp")));
         QVERIFY(QFile::copy(QStringLiteral(KV_BUILD_DIR "/UpdApp"), folder.file(QStringLiteral("UpdApp"))));
         QCOMPARE(QProcess::execute(folder.file(QStringLiteral("UpdApp")), {}), 0);
         QCOMPARE(readText(folder.file(QStringLiteral("Kelvane"))), QStringLiteral("new program"));
         QVERIFY(QFileInfo(folder.file(QStringLiteral("Kelvane"))).isExecutable());
         QCOMPARE(readText(folder.file(QStringLiteral("Kelvane.cfg"))), QStringLiteral("x"));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("planted.sh"))));
+
+        // A copy list naming a file outside Updates/Network/ is refused by the update program.
+        write(folder.file(QStringLiteral("Kelvane.dat")), (network.filePath(QStringLiteral("planted.sh")) + ", " + folder.file("planted.sh") + "\n").toUtf8());
+        QCOMPARE(QProcess::execute(folder.file(QStringLiteral("UpdApp")), {}), 1);
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("planted.sh"))));
+    }
+
+    // Whatever is wrong, nothing is handed to the update program: the log says
+    // why and the installation path follows (here: none, so a full installation
+    // must be done manually).
+    void refusedNetworkUpdates_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no signed list") << "no list" << "Network update refused, the folder has no signed file list (Kelvane.files and Kelvane.files.sig)";
+        QTest::newRow("signed with another key") << "other key" << "Network update refused, the signature does not match the file list";
+        QTest::newRow("a file changed after signing") << "changed" << "Network update refused, 'Kelvane' differs from the signed file list";
+        QTest::newRow("an old signed list") << "old" << "Network update refused, the file list's version '1.00.0000' is not newer";
+        QTest::newRow("no key in this build") << "no key" << "Network update refused, this build has no update key";
+        QTest::newRow("a host name as the folder") << "host name" << "Network update: no network folder";
+    }
+
+    void refusedNetworkUpdates()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, logged);
+        ProgramFolder folder;
+        QTemporaryDir network;
+        SigningKey maker;
+        writeSignedFolder(network.path(), maker, {{"Kelvane", "new program"}}, fault == QLatin1String("old") ? "1.00.0000" : "1.10.0000");
+        if (fault == QLatin1String("no list"))
+            QFile::remove(network.filePath(QStringLiteral("Kelvane.files.sig")));
+        else if (fault == QLatin1String("other key"))
+            setUpdatePublicKey(SigningKey().publicKey());
+        else if (fault == QLatin1String("changed"))
+            write(network.filePath(QStringLiteral("Kelvane")), "planted program");
+        else if (fault == QLatin1String("no key"))
+            setUpdatePublicKey({});
+        touch(folder.file(QStringLiteral("UpdApp")));
+        app().settings.NetworkFolder = network.path();
+        // What the settings keep for a server database: its host name. A folder of
+        // that name in the working folder is never taken.
+        const QString working = QDir::currentPath();
+        if (fault == QLatin1String("host name")) {
+            app().settings.NetworkFolder = QStringLiteral("localhost");
+            QDir::setCurrent(network.path());
+            writeSignedFolder(network.filePath(QStringLiteral("localhost")), maker, {{"Kelvane", "planted program"}});
+        }
+
+        const bool ended = updateEndsProgram(false);
+        QDir::setCurrent(working);
+        setUpdatePublicKey({});
+
+        QVERIFY(!ended);
+        QVERIFY(folder.shell().programs.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Kelvane.dat"))));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Updates/Network/Kelvane"))));
+        const QString log = readText(folder.file(QStringLiteral("Kelvane.log")));
+        QVERIFY2(log.contains(logged), qPrintable(log));
+        QVERIFY(folder.dialogs().shown.last().text.endsWith(QLatin1String("A full installation must be done manually.")));
     }
 
     // Without the update program, or for a major update, the installation of
@@ -145,14 +233,16 @@ private slots:
     {
         ProgramFolder folder;
         QTemporaryDir network;
-        touch(network.filePath(QStringLiteral("Kelvane")));
+        SigningKey maker;
         touch(folder.file(QStringLiteral("UpdApp")));
         app().settings.UpdateFolder = network.path();
         folder.startToMainMenu();
+        writeSignedFolder(network.path(), maker, {{"Kelvane", "new program"}});
         QVERIFY(app().installed.applicationUpdater);
 
         endsProgram([] { app().installed.applicationUpdater->UpdateApplication(false); });
-        QVERIFY(readText(folder.file(QStringLiteral("Kelvane.dat"))).startsWith(network.path() + QStringLiteral("/Kelvane, ")));
+        setUpdatePublicKey({});
+        QVERIFY(readText(folder.file(QStringLiteral("Kelvane.dat"))).startsWith(folder.file(QStringLiteral("Updates/Network/Kelvane, "))));
     }
 };
 
