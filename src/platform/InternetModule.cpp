@@ -50,7 +50,7 @@ public:
     LimitWatch(QNetworkReply *reply, const kv::InternetLimits &limits, kv::InternetAnswer &answer)
         : m_reply(reply), m_limits(limits), m_answer(answer)
     {
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, [this] {
+        m_sizeWatch = QObject::connect(reply, &QNetworkReply::metaDataChanged, [this] {
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && m_limits.mostBytes > 0 && length.toLongLong() > m_limits.mostBytes)
                 refuse(QStringLiteral("the answer is larger than %1 bytes").arg(m_limits.mostBytes));
@@ -63,6 +63,10 @@ public:
             m_clock.start(limits.totalMs);
         }
     }
+
+    ~LimitWatch() { QObject::disconnect(m_sizeWatch); }
+    LimitWatch(const LimitWatch &) = delete;
+    LimitWatch &operator=(const LimitWatch &) = delete;
 
     // Counts bytes taken from the reply; false (and the reply given up) past the bound.
     bool take(qint64 bytes)
@@ -96,6 +100,7 @@ private:
     const kv::InternetLimits &m_limits;
     kv::InternetAnswer &m_answer;
     QTimer m_clock;
+    QMetaObject::Connection m_sizeWatch;
     qint64 m_taken = 0;
 };
 
