@@ -55,6 +55,7 @@ protected:
         if (!m_answered && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
             m_answered = true;
             std::fputs("input answered\n", stdout);
+            std::fflush(stdout);
             QTimer::singleShot(0, this, [] { EndProgram(0); });
         }
         return QObject::eventFilter(watched, event);

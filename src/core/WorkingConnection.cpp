@@ -34,6 +34,16 @@ void askAfterLostConnection(Connection &connection, const AppError &error)
     ProgramValues &p = app().program;
     DatabaseState &db = app().db;
     rtnWriteLog(QStringLiteral("Database connection lost: ") + withoutPassword(error.description()));
+    // Gone over to the local catalogue, which would not open either: try again or end.
+    if (SqlDialectOf(connection.connectionString()) == 2) {
+        p.MessageText = QStringLiteral("The local catalogue could not be opened either:") + QLatin1Char('\n')
+                        + withoutPassword(error.description()) + QLatin1Char('\n')
+                        + QStringLiteral("Respond 'OK' to try again, or 'CANCEL' to exit program");
+        p.MsgResponse = MsgBox(p.MessageText, Msg::OkCancel | Msg::Exclamation, p.MessageTitle);
+        if (p.MsgResponse == Msg::AnswerCancel)
+            TerminatedByUser(2);
+        return;
+    }
     const QString server = ParseDBConnect(db.CurrentConnect, QStringLiteral("Server="));
     p.MessageText = QStringLiteral("The shared database%1 cannot be reached.")
                         .arg(server.isEmpty() ? QString() : QStringLiteral(" on ") + server)

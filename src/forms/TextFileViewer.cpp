@@ -2,10 +2,12 @@
 
 #include "core/ProgramValues.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -21,11 +23,20 @@ namespace {
 // More than any log or licence of the program; a larger file shows its start.
 constexpr qint64 MostShown = 8 * 1024 * 1024;
 
-QString fileText(const QString &path)
+// The file's text; of a larger one its start, or for a log its end (the latest
+// lines). Only a regular file is read, never through a link planted in its place.
+QString fileText(const QString &path, bool fromEnd)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The file %1 could not be read:\n%2").arg(QDir::toNativeSeparators(path), file.errorString());
+    QFile file;
+    QString why;
+    if (QFileInfo(path).isSymLink())
+        why = QStringLiteral("it is a symbolic link");
+    else if (!OpenRegularFileForReading(file, path, &why) && why.isEmpty())
+        why = file.errorString();
+    if (!why.isEmpty())
+        return QStringLiteral("The file %1 could not be read:\n%2").arg(QDir::toNativeSeparators(path), why);
+    if (fromEnd && file.size() > MostShown)
+        file.seek(file.size() - MostShown);
     return QString::fromUtf8(file.read(MostShown));
 }
 
@@ -43,7 +54,7 @@ TextFileViewer::TextFileViewer(const QString &title, const QString &path, bool f
         m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
-    m_text->setPlainText(fileText(path));
+    m_text->setPlainText(fileText(path, fixedPitch));
     // A log's latest lines, the reason it is shown, come into view.
     if (fixedPitch)
         m_text->moveCursor(QTextCursor::End);

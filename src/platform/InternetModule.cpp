@@ -90,10 +90,11 @@ public:
 private:
     void refuse(const QString &why)
     {
-        if (!refused() && !m_reply->isFinished()) {
-            m_answer.refusal = why;
+        if (refused())
+            return;
+        m_answer.refusal = why;
+        if (!m_reply->isFinished())
             m_reply->abort();
-        }
     }
 
     QNetworkReply *m_reply;

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -69,9 +71,10 @@ QList<CheckedFile> checkedFiles(const QString &folder, QString &why)
         why = QStringLiteral("this build has no update key");
         return {};
     }
-    QFile list(folder + listName);
-    QFile signature(folder + listName + QStringLiteral(".sig"));
-    if (!list.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly)) {
+    // Regular files only: a named pipe planted in the folder must not hold the program up.
+    QFile list;
+    QFile signature;
+    if (!OpenRegularFileForReading(list, folder + listName) || !OpenRegularFileForReading(signature, folder + listName + QStringLiteral(".sig"))) {
         why = QStringLiteral("the folder has no signed file list (%1 and %1.sig)").arg(listName);
         return {};
     }
@@ -96,8 +99,8 @@ QList<CheckedFile> checkedFiles(const QString &folder, QString &why)
             why = QStringLiteral("line %1 of the file list is not understood").arg(i + 1);
             return {};
         }
-        QFile file(folder + name);
-        if (!file.open(QIODevice::ReadOnly) || QFileInfo(file.fileName()).isSymLink()) {
+        QFile file;
+        if (QFileInfo(folder + name).isSymLink() || !OpenRegularFileForReading(file, folder + name)) {
             why = QStringLiteral("'%1' of the file list cannot be read").arg(name);
             return {};
         }
@@ -107,6 +110,12 @@ QList<CheckedFile> checkedFiles(const QString &folder, QString &why)
             return {};
         }
         files << checked;
+    }
+    // The program's own file is what the update is for: a list without it would
+    // leave new files beside the old program.
+    if (std::none_of(files.cbegin(), files.cend(), [](const CheckedFile &f) { return f.name == programFile(); })) {
+        why = QStringLiteral("the file list does not name %1").arg(programFile());
+        return {};
     }
     return files;
 }
@@ -188,7 +197,12 @@ void updateApplication(bool majorUpdate)
                 rtnWriteLog(QStringLiteral("Network update handed to ") + updater);
                 handOver(updater, 1);
             }
+            // Nothing of a folder whose files could not be checked is run or copied.
             rtnWriteLog(QStringLiteral("Network update refused, ") + why + QStringLiteral(": ") + folder);
+            p.MessageText = QStringLiteral("The update files in '") + folder + QStringLiteral("' could not be checked (") + why
+                            + QStringLiteral(").") + QLatin1Char('\n') + QStringLiteral("A full installation must be done manually.");
+            MsgBox(p.MessageText, Msg::Exclamation, p.MessageTitle);
+            return;
         }
     }
 

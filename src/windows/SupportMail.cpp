@@ -83,8 +83,8 @@ bool rtnTroubleReport()
             forgetErrorLog();
             return;
         }
-        // Without a mail program the user was told where to write; the log copy
-        // stays for that message (and the offer comes again at the next start).
+        // Without a mail program the user was told where to write and which file
+        // to attach: the log copy stays for that message.
         if (rtnSupportMail(QStringLiteral("Unexpected Error"), TroubleReportBody(log.ErrorText), log.ErrorLogCopy) != 0)
             return;
         p.MessageText = QStringLiteral("Please press 'OK' after the message has been sent successfully.");

@@ -4,6 +4,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -44,6 +45,16 @@ private slots:
         TextFileViewer viewer(QStringLiteral("Error Log"), folder.file(QStringLiteral("gone.log")), true);
         QVERIFY2(viewer.text().startsWith(QStringLiteral("The file ") + folder.file(QStringLiteral("gone.log")) + QStringLiteral(" could not be read:")),
                  qPrintable(viewer.text()));
+    }
+
+    // A link planted in the log's place is not followed.
+    void linkIsNotFollowed()
+    {
+        ProgramFolder folder;
+        writeText(folder.file(QStringLiteral("secret.txt")), QStringLiteral("another file's text"));
+        QVERIFY(QFile::link(folder.file(QStringLiteral("secret.txt")), folder.file(QStringLiteral("Kelvane.log"))));
+        TextFileViewer viewer(QStringLiteral("Error Log"), folder.file(QStringLiteral("Kelvane.log")), true);
+        QVERIFY2(viewer.text().endsWith(QStringLiteral("could not be read:\nit is a symbolic link")), qPrintable(viewer.text()));
     }
 
     void escapeCloses()

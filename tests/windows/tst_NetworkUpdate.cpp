@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace kv;
 using namespace kv::test;
 
@@ -134,6 +136,8 @@ private slots:
         QTest::newRow("an old signed list") << "old" << "Network update refused, the file list's version '1.00.0000' is not newer";
         QTest::newRow("no key in this build") << "no key" << "Network update refused, this build has no update key";
         QTest::newRow("a host name as the folder") << "host name" << "Network update: no network folder";
+        QTest::newRow("a list without the program") << "no program" << "Network update refused, the file list does not name Kelvane";
+        QTest::newRow("a named pipe as the list") << "pipe" << "Network update refused, the folder has no signed file list";
     }
 
     void refusedNetworkUpdates()
@@ -143,7 +147,11 @@ private slots:
         ProgramFolder folder;
         QTemporaryDir network;
         SigningKey maker;
-        writeSignedFolder(network.path(), maker, {{"Kelvane", "new program"}}, fault == QLatin1String("old") ? "1.00.0000" : "1.10.0000");
+        writeSignedFolder(network.path(), maker, {{fault == QLatin1String("no program") ? "Other" : "Kelvane", "new program"}},
+                          fault == QLatin1String("old") ? "1.00.0000" : "1.10.0000");
+        touch(network.filePath(QStringLiteral("Kelvane")));
+        // An installer planted beside the files: never run for a refused update.
+        touch(network.filePath(QStringLiteral("Setup/setup")));
         if (fault == QLatin1String("no list"))
             QFile::remove(network.filePath(QStringLiteral("Kelvane.files.sig")));
         else if (fault == QLatin1String("other key"))
@@ -152,6 +160,10 @@ private slots:
             write(network.filePath(QStringLiteral("Kelvane")), "planted program");
         else if (fault == QLatin1String("no key"))
             setUpdatePublicKey({});
+        else if (fault == QLatin1String("pipe")) {
+            QFile::remove(network.filePath(QStringLiteral("Kelvane.files")));
+            QVERIFY(mkfifo(QFile::encodeName(network.filePath(QStringLiteral("Kelvane.files"))).constData(), 0600) == 0);
+        }
         touch(folder.file(QStringLiteral("UpdApp")));
         app().settings.NetworkFolder = network.path();
         // What the settings keep for a server database: its host name. A folder of
