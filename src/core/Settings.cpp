@@ -333,15 +333,15 @@ bool isSharePath(const QString &path)
     return path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//"));
 }
 
-void showDatabaseLabels(const QString &kind, const QString &location)
+}  // namespace
+
+void ShowDatabaseLabels(const QString &kind, const QString &location)
 {
     app().databaseLabels.kind = kind;
     app().databaseLabels.location = location;
     if (MainWindowControl *mainWindow = app().installed.mainWindow)
         mainWindow->showDatabaseLabels();
 }
-
-}  // namespace
 
 void SaveINIValues()
 {
@@ -370,7 +370,7 @@ void SaveINIValues()
                 kind = QStringLiteral("Using Network Database");
             }
         }
-        showDatabaseLabels(kind, source.toUpper());
+        ShowDatabaseLabels(kind, source.toUpper());
         WriteRegistryKeys(app().program.ProgramName, QStringLiteral("Directories"));
     });
 }

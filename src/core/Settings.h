@@ -24,6 +24,9 @@ int rtnSaveINIData(int group, int item);
 // Stores the connection in use as the saved connection and records where it is.
 void SaveINIValues();
 
+// The database labels of the main menu: what kind of database is in use, and where.
+void ShowDatabaseLabels(const QString &kind, const QString &location);
+
 // Writes ADIR, DDIR and NDIR under AppName/Section when they changed.
 void WriteRegistryKeys(const QString &appName, const QString &section);
 

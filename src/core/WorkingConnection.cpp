@@ -5,7 +5,6 @@
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
 #include "core/ErrorHandler.h"
-#include "core/MainWindow.h"
 #include "core/ProgramValues.h"
 #include "core/RunLog.h"
 #include "core/Settings.h"
@@ -62,10 +61,7 @@ void askAfterLostConnection(Connection &connection, const AppError &error)
     SetSQLGlobals();
     connection.setConnectionString(db.CurrentConnect);
     rtnWriteLog(QStringLiteral("Working on the local catalogue ") + local);
-    app().databaseLabels.kind = QStringLiteral("Using Local Database");
-    app().databaseLabels.location = local.toUpper();
-    if (MainWindowControl *mainWindow = app().installed.mainWindow)
-        mainWindow->showDatabaseLabels();
+    ShowDatabaseLabels(QStringLiteral("Using Local Database"), local.toUpper());
 }
 
 // Shows the database window, when there is one.
@@ -128,10 +124,7 @@ void openWorkingConnection()
     SetConnectionLostHandler(opened, [opened](const AppError &error) { askAfterLostConnection(*opened, error); });
     db.DbConnection = connection;
     LoadDatabaseInfo();
-    app().databaseLabels.kind = QStringLiteral("Server Database Location:");
-    app().databaseLabels.location = db.DatabasePath.toUpper();
-    if (MainWindowControl *mainWindow = app().installed.mainWindow)
-        mainWindow->showDatabaseLabels();
+    ShowDatabaseLabels(QStringLiteral("Server Database Location:"), db.DatabasePath.toUpper());
 }
 
 // A driver's error text as it may be shown: the password of the connection in

@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -29,7 +28,7 @@ QString fileText(const QString &path, bool fromEnd)
 {
     QFile file;
     QString why;
-    if (QFileInfo(path).isSymLink())
+    if (IsSymbolicLink(path))
         why = QStringLiteral("it is a symbolic link");
     else if (!OpenRegularFileForReading(file, path, &why) && why.isEmpty())
         why = file.errorString();

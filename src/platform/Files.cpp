@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -149,6 +150,18 @@ bool OpenFileForWritingNoFollow(QFile &file, const QString &path, QIODevice::Ope
         return false;
     }
     return adoptRegularFile(file, fd, path, mode | QIODevice::WriteOnly, why);
+}
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *why)
+{
+    QSaveFile file(path);
+    // Unbuffered, so a short write shows in what write() returns: a buffered
+    // one is cut when committed without a word.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (why)
+        *why = file.errorString();
+    return false;
 }
 
 bool IsSymbolicLink(const QString &path)

@@ -47,6 +47,11 @@ bool OpenRegularFileForReading(QFile &file, const QString &path, QString *why = 
 // then says what is wrong.
 bool OpenFileForWritingNoFollow(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why = nullptr);
 
+// Writes `bytes` as the whole new content of `path`: beside it first, put in
+// its place only when every byte is written, so a full disk leaves the old file
+// (or none), never a cut one. False when not written; `why` then says why.
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
+
 // True when the path itself is a symbolic link (to anything, or to nothing).
 bool IsSymbolicLink(const QString &path);
 

@@ -1,6 +1,7 @@
 #include "reports/ReportOutput.h"
 
 #include "platform/AppError.h"
+#include "platform/Files.h"
 #include "reports/Report.h"
 
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 #include <map>
 
@@ -18,9 +18,12 @@ namespace {
 
 constexpr long FileAccessError = 75;
 
-AppError cannotWrite(const QString &fileName)
+// Writes the whole file, or nothing (a full disk leaves no cut file).
+void writeWholeFile(const QString &fileName, const QByteArray &bytes)
 {
-    return AppError(FileAccessError, QStringLiteral("Path/File access error: ") + fileName);
+    QString why;
+    if (!WriteWholeFile(fileName, bytes, &why))
+        throw AppError(FileAccessError, QStringLiteral("Path/File access error: %1 could not be written (%2)").arg(fileName, why));
 }
 
 QString shownText(const QString &text)
@@ -186,24 +189,6 @@ bool DrawReport(Report &report, QPagedPaintDevice &device)
     return true;
 }
 
-namespace {
-
-// Writes `bytes` beside the file and puts them in its place only when all of
-// them are written, so a full disk leaves the old file (or none), never a cut one.
-void writeWholeFile(const QString &fileName, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
-{
-    QSaveFile file(fileName);
-    // Unbuffered, so a short write shows in what write() returns: a buffered
-    // one is cut when committed without a word.
-    if (!file.open(mode | QIODevice::Unbuffered))
-        throw cannotWrite(fileName);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(FileAccessError, QStringLiteral("Path/File access error: %1 could not be written (%2)")
-                                            .arg(fileName, file.errorString()));
-}
-
-}  // namespace
-
 bool WriteReportPdf(Report &report, const QString &fileName)
 {
     if (!report.run())
@@ -268,7 +253,7 @@ bool WriteReportText(Report &report, const QString &fileName)
 {
     if (!report.run())
         return false;
-    writeWholeFile(fileName, ReportText(report).toUtf8(), QIODevice::WriteOnly | QIODevice::Text);
+    writeWholeFile(fileName, ReportText(report).toUtf8());
     return true;
 }
 

@@ -16,7 +16,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -100,7 +99,7 @@ QList<CheckedFile> checkedFiles(const QString &folder, QString &why)
             return {};
         }
         QFile file;
-        if (QFileInfo(folder + name).isSymLink() || !OpenRegularFileForReading(file, folder + name)) {
+        if (IsSymbolicLink(folder + name) || !OpenRegularFileForReading(file, folder + name)) {
             why = QStringLiteral("'%1' of the file list cannot be read").arg(name);
             return {};
         }
@@ -132,10 +131,11 @@ bool stageFiles(const QList<CheckedFile> &files, const QString &staging, QString
     const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                     | QFile::ReadOther | QFile::ExeOther;
     for (const CheckedFile &checked : files) {
-        QSaveFile file(staging + checked.name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(checked.bytes) != checked.bytes.size()
-            || !file.commit() || !QFile::setPermissions(staging + checked.name, (checked.permissions & kept) | QFile::ReadOwner | QFile::WriteOwner)) {
-            why = QStringLiteral("'%1' cannot be written (%2)").arg(staging + checked.name, file.errorString());
+        const QString path = staging + checked.name;
+        QString error;
+        if (!WriteWholeFile(path, checked.bytes, &error)
+            || !QFile::setPermissions(path, (checked.permissions & kept) | QFile::ReadOwner | QFile::WriteOwner)) {
+            why = QStringLiteral("'%1' cannot be written (%2)").arg(path, error);
             QDir(staging).removeRecursively();
             return false;
         }
@@ -147,13 +147,9 @@ bool stageFiles(const QList<CheckedFile> &files, const QString &staging, QString
 void writeUpdateList(const QStringList &lines)
 {
     const ProgramValues &p = app().program;
-    QSaveFile file(WithSlash(p.ProgramFolder) + p.ProgramName + QStringLiteral(".dat"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw AppError(err::PathFileAccess, file.errorString());
-    for (const QString &line : lines)
-        file.write((line + QLatin1Char('\n')).toUtf8());
-    if (!file.commit())
-        throw AppError(err::PathFileAccess, file.errorString());
+    QString why;
+    if (!WriteWholeFile(WithSlash(p.ProgramFolder) + p.ProgramName + QStringLiteral(".dat"), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &why))
+        throw AppError(err::PathFileAccess, why);
 }
 
 // Closes everything, starts `program` and ends.
