@@ -53,7 +53,7 @@ target_link_options(kelvane_internet PRIVATE "LINKER:--no-as-needed")
 
 # The program, its commands and its network and unpacking modules.
 install(TARGETS Kelvane kelvane-calc kelvane-db RUNTIME DESTINATION ${KELVANE_LIBDIR})
-install(TARGETS kelvane_internet kelvane_archive LIBRARY DESTINATION ${KELVANE_LIBDIR})
+install(TARGETS kelvane_internet kelvane_archive kelvane_keychain LIBRARY DESTINATION ${KELVANE_LIBDIR})
 # The files it reads beside itself: catalogue, help book, pictures, licence.
 install(FILES ${CMAKE_BINARY_DIR}/Kelvane.cfg ${PROJECT_SOURCE_DIR}/resources/licence/License.txt
         DESTINATION ${KELVANE_LIBDIR})

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6sql6-odbc libgl-dev
   libsqlcipher-dev unixodbc-dev libssl-dev libarchive-dev
+  qtkeychain-qt6-dev gnome-keyring dbus-daemon libsecret-tools
   xdg-utils xvfb xdotool
   poppler-utils fonts-liberation2
   lintian desktop-file-utils appstream

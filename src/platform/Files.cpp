@@ -164,6 +164,38 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *why)
     return false;
 }
 
+bool WritePrivateFile(const QString &path, const QByteArray &bytes, QString *why)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".tmp-" + QByteArray::number(::getpid());
+    ::unlink(temporary.constData());
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (why)
+            *why = systemError(errno);
+        return false;
+    }
+    qsizetype written = 0;
+    int error = 0;
+    while (written < bytes.size() && error == 0) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0)
+            written += n;
+        else if (n == 0 || errno != EINTR)
+            error = n == 0 ? ENOSPC : errno;
+    }
+    const bool synced = error == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    if (error != 0 || !synced || ::rename(temporary.constData(), target.constData()) != 0) {
+        const int failed = error ? error : errno;
+        ::unlink(temporary.constData());
+        if (why)
+            *why = systemError(failed);
+        return false;
+    }
+    return true;
+}
+
 bool IsSymbolicLink(const QString &path)
 {
     struct stat link {};

@@ -52,6 +52,12 @@ bool OpenFileForWritingNoFollow(QFile &file, const QString &path, QIODevice::Ope
 // (or none), never a cut one. False when not written; `why` then says why.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 
+// WriteWholeFile for a file only its owner may read: the new content is
+// written to a file that is readable by its owner only from its creation on,
+// then renamed onto `path` (a symbolic link in its place is replaced, never
+// followed).
+bool WritePrivateFile(const QString &path, const QByteArray &bytes, QString *why = nullptr);
+
 // True when the path itself is a symbolic link (to anything, or to nothing).
 bool IsSymbolicLink(const QString &path);
 
