@@ -12,6 +12,7 @@
 #include "core/WorkingConnection.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/SecretStore.h"
 #include "platform/Termination.h"
 
 #include <QFileInfo>
@@ -32,6 +33,8 @@ void controlStepError(const AppError &error)
         app().installed.startup->testDuplicateInstance();
     StandardErrorHandler(Label, error, {err::InvalidUseOfNull, err::ObjectNotSet, err::ObjectInvalid});
 }
+
+void keepRowPasswordApart();
 
 }  // namespace
 
@@ -111,6 +114,7 @@ int OpenControlDatabase()
         if (!s.dbConnect.isEmpty()) {
             db.CurrentConnect = WorkingConnectString(s.dbConnect);
             db.CurrentProvider = s.ProviderIndex;
+            keepRowPasswordApart();
         } else {
             db.CurrentConnect.clear();
             GetDefaultDatabase();
@@ -159,20 +163,82 @@ bool namesLocalControlFile(const QString &source)
 
 }  // namespace
 
+namespace {
+
+// The keys that carry a password in the connection strings of the providers.
+const QStringList PasswordKeys = {QStringLiteral("PWD"), QStringLiteral("Password"), QStringLiteral("Jet OLEDB:Database Password")};
+
+QString passwordOf(const QString &connect)
+{
+    for (const QString &key : PasswordKeys)
+        if (QString password = connectionValue(connect, key); !password.isEmpty())
+            return password;
+    return {};
+}
+
+bool isLocalControlConnection(const QString &connect)
+{
+    return jetProvider(connect) != 0 && namesLocalControlFile(connectionValue(connect, QStringLiteral("Data Source")));
+}
+
+// The key a provider's connection string gives its password under.
+QString passwordKeyOf(const QString &connect)
+{
+    if (jetProvider(connect) != 0)
+        return QStringLiteral("Jet OLEDB:Database Password");
+    return connectionValue(connect, QStringLiteral("Provider")).isEmpty() ? QStringLiteral("PWD") : QStringLiteral("Password");
+}
+
+}  // namespace
+
 QString StoredConnectString(const QString &connect)
 {
-    const int provider = jetProvider(connect);
-    if (provider == 0 || !namesLocalControlFile(connectionValue(connect, QStringLiteral("Data Source"))))
-        return connect;
-    return BuildConnectionString(provider, QFileInfo(LocalControlFile()).fileName(), QString(), QString(), QString());
+    if (isLocalControlConnection(connect))
+        return BuildConnectionString(jetProvider(connect), QFileInfo(LocalControlFile()).fileName(), QString(), QString(), QString());
+    return withoutConnectionKeys(connect, PasswordKeys);
 }
 
 QString WorkingConnectString(const QString &stored)
 {
-    const int provider = jetProvider(stored);
-    if (provider == 0 || !namesLocalControlFile(connectionValue(stored, QStringLiteral("Data Source"))))
+    if (isLocalControlConnection(stored))
+        return BuildConnectionString(jetProvider(stored), LocalControlFile(), app().program.DefaultDbPassword, QString(), QString());
+    // An older row may still hold its password.
+    if (!passwordOf(stored).isEmpty())
         return stored;
-    return BuildConnectionString(provider, LocalControlFile(), app().program.DefaultDbPassword, QString(), QString());
+    const std::optional<QString> password = ReadSecret(stored);
+    if (!password)
+        return stored;
+    // Written so that StoredConnectString gives back `stored` exactly: the
+    // password is the name it is kept under.
+    const QString pair = passwordKeyOf(stored) + QLatin1Char('=') + quoteConnectionValue(*password);
+    return stored.endsWith(QLatin1Char(';')) ? stored + pair + QLatin1Char(';') : stored + QLatin1Char(';') + pair;
+}
+
+namespace {
+
+// A settings row written before passwords were kept apart gives its password
+// to the secret store and keeps its connection without it.
+void keepRowPasswordApart()
+{
+    SettingsRecord &s = app().settings;
+    if (passwordOf(s.dbConnect).isEmpty() || isLocalControlConnection(s.dbConnect) || !KeepConnectionPassword(s.dbConnect))
+        return;
+    s.dbConnect = StoredConnectString(s.dbConnect);
+    rtnSaveINIData(1, 0);
+}
+
+}  // namespace
+
+bool KeepConnectionPassword(const QString &connect)
+{
+    const QString password = passwordOf(connect);
+    if (password.isEmpty() || isLocalControlConnection(connect))
+        return true;
+    QString why;
+    if (StoreSecret(StoredConnectString(connect), password, &why))
+        return true;
+    rtnWriteLog(QStringLiteral("The password of the database connection could not be kept: ") + why);
+    return false;
 }
 
 QString BuildConnectionString(int provider, const QString &database, const QString &password, const QString &server,
@@ -227,6 +293,7 @@ int SetDatabaseConnection(int provider, QString &database, const QString &passwo
     const long r = rtnOpenConnection();
     // The settings record keeps the connection that works until a new one has opened.
     if (r == 0 && noSave == 0) {
+        KeepConnectionPassword(app().db.CurrentConnect);
         app().settings.ProviderIndex = provider;
         app().settings.dbConnect = StoredConnectString(app().db.CurrentConnect);
         rtnSaveINIData(1, 0);

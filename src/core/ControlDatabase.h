@@ -36,12 +36,20 @@ QString BuildConnectionString(int provider, const QString &database, const QStri
 // The settings row keeps the control database beside the program as the bare
 // file name and no password, so that the stored connection follows the folder
 // wherever it is copied or moved, and a new password of the file never strands
-// it. StoredConnectString gives that form of a connection string (any other
-// connection is kept as it is); WorkingConnectString turns it back into the
-// connection to the file beside the running program with the current password.
-// A path to the control file itself, as older rows hold it, is read the same way.
+// it. Any other connection is kept without its password, which stays in the
+// user's secret store under the stored form of the connection (anyone who can
+// read the catalogue can read the row). StoredConnectString gives the stored
+// form of a connection string; WorkingConnectString turns it back into the
+// connection to open: the file beside the running program with the current
+// password, or the connection with the password kept for it. A path to the
+// control file itself, as older rows hold it, is read the same way, and a row
+// that still holds a password is used as it is.
 QString StoredConnectString(const QString &connect);
 QString WorkingConnectString(const QString &stored);
+
+// Keeps the password of `connect` (when it has one) in the secret store for
+// WorkingConnectString; false, and a line in the log, when it could not be kept.
+bool KeepConnectionPassword(const QString &connect);
 
 QString GetProviderName(int id);
 void GetDefaultDatabase();

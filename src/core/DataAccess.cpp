@@ -473,8 +473,21 @@ void Connection::releaseSharedConnections() { releaseLocalDatabases(); }
 
 // ---- connection strings -------------------------------------------------------
 
-QString connectionValue(const QString &connect, const QString &key)
+namespace {
+
+// One "key=value" of a connection string: its key, its value (unquoted), and
+// where the pair stands in the string (from its key to before its ';').
+struct ConnectionPair
 {
+    QString name;
+    QString value;
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+QList<ConnectionPair> connectionPairs(const QString &connect)
+{
+    QList<ConnectionPair> pairs;
     qsizetype i = 0;
     const qsizetype n = connect.size();
     while (i < n) {
@@ -483,35 +496,66 @@ QString connectionValue(const QString &connect, const QString &key)
         const qsizetype eq = connect.indexOf(QLatin1Char('='), i);
         if (eq < 0)
             break;
-        const QString name = connect.mid(i, eq - i).trimmed();
+        ConnectionPair pair;
+        pair.name = connect.mid(i, eq - i).trimmed();
+        pair.from = i;
         qsizetype j = eq + 1;
-        QString value;
         if (j < n && connect[j] == QLatin1Char('{')) {
             ++j;
             while (j < n) {
                 if (connect[j] == QLatin1Char('}')) {
                     if (j + 1 < n && connect[j + 1] == QLatin1Char('}')) {
-                        value += QLatin1Char('}');
+                        pair.value += QLatin1Char('}');
                         j += 2;
                         continue;
                     }
                     ++j;
                     break;
                 }
-                value += connect[j++];
+                pair.value += connect[j++];
             }
             while (j < n && connect[j] != QLatin1Char(';'))
                 ++j;
         } else {
             const qsizetype end = connect.indexOf(QLatin1Char(';'), j);
-            value = connect.mid(j, end < 0 ? -1 : end - j);
+            pair.value = connect.mid(j, end < 0 ? -1 : end - j);
             j = end < 0 ? n : end;
         }
-        if (name.compare(key, Qt::CaseInsensitive) == 0)
-            return value;
+        pair.to = j;
+        pairs << pair;
         i = j;
     }
+    return pairs;
+}
+
+}  // namespace
+
+QString connectionValue(const QString &connect, const QString &key)
+{
+    for (const ConnectionPair &pair : connectionPairs(connect))
+        if (pair.name.compare(key, Qt::CaseInsensitive) == 0)
+            return pair.value;
     return {};
+}
+
+QString withoutConnectionKeys(const QString &connect, const QStringList &keys)
+{
+    QString kept = connect;
+    const QList<ConnectionPair> pairs = connectionPairs(connect);
+    for (auto pair = pairs.crbegin(); pair != pairs.crend(); ++pair) {
+        if (!keys.contains(pair->name, Qt::CaseInsensitive))
+            continue;
+        // The pair goes with the ';' after it (or, at the end, the one before it).
+        qsizetype from = pair->from;
+        qsizetype to = pair->to;
+        if (to < kept.size())
+            ++to;
+        else
+            while (from > 0 && kept[from - 1] == QLatin1Char(';'))
+                --from;
+        kept.remove(from, to - from);
+    }
+    return kept;
 }
 
 QString quoteConnectionValue(const QString &value)

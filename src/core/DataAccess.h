@@ -148,6 +148,9 @@ private:
 // Reads the value of `key` from a connection string ("key=value;..."), without
 // regard to case; a value may be quoted in braces. Empty when the key is absent.
 QString connectionValue(const QString &connect, const QString &key);
+// The connection string without the pairs of `keys` (compared without regard
+// to case); every other pair stays as it was written.
+QString withoutConnectionKeys(const QString &connect, const QStringList &keys);
 // Quotes a value for a connection string when it holds characters that would
 // end or open a value.
 QString quoteConnectionValue(const QString &value);

@@ -348,6 +348,7 @@ void SaveINIValues()
     Guarded(QStringLiteral("SaveINIValues"), [] {
         DatabaseState &db = app().db;
         SettingsRecord &s = app().settings;
+        KeepConnectionPassword(db.CurrentConnect);
         s.dbConnect = StoredConnectString(db.CurrentConnect);
         s.ProviderIndex = db.CurrentProvider;
         rtnSaveINIData(1, 0);

@@ -5,6 +5,7 @@
 #include "core/RunLog.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "platform/SecretStore.h"
 #include "platform/SystemInfo.h"
 #include "support/TestSupport.h"
 
@@ -197,6 +198,55 @@ private slots:
         QCOMPARE(app().db.CurrentProvider, 5);
         QCOMPARE(app().db.DatabasePath, QStringLiteral("kel"));
         QCOMPARE(app().db.DbType, 5);
+    }
+
+    // A connection's password is kept in the secret store (here, with no
+    // session bus, the owner-only file), never in the settings row that anyone
+    // who can read the catalogue can read; the next start finds it again.
+    void serverPasswordIsKeptApart_data()
+    {
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("odbc") << "DRIVER=MariaDB Unicode;SERVER=db1;DATABASE=kel;UID=u;PWD={s;3cr}}et};OPTION=165932" << "s;3cr}et";
+        QTest::newRow("oracle") << "Provider=MSDAORA.1;Password=Or-4cle;User ID=u;Data Source=ora1;Persist Security Info=True" << "Or-4cle";
+        QTest::newRow("another access file")
+            << BuildConnectionString(2, QStringLiteral("/srv/share/Parts.cfg"), QStringLiteral("Sh4red"), {}, {}) << "Sh4red";
+    }
+
+    void serverPasswordIsKeptApart()
+    {
+        QFETCH(QString, connect);
+        QFETCH(QString, password);
+        ProgramFolder folder;
+        QCOMPARE(OpenControlDatabase(), 0);
+        app().db.CurrentConnect = connect;
+        app().db.CurrentProvider = 5;
+        SaveINIValues();
+        const auto storedRow = [&] {
+            return folder.open()->openRecordset(QStringLiteral("INIFile")).field(QStringLiteral("dbConnect")).toString();
+        };
+        const QString row = storedRow();
+        QVERIFY2(!row.contains(password) && !row.isEmpty(), qPrintable(row));
+        QCOMPARE(ReadSecret(row).value_or(QString()), password);
+        QVERIFY(!readText(SecretsFile()).isEmpty());
+        QCOMPARE(QFile::permissions(SecretsFile()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+        // The next start opens the same connection, password and all.
+        app().db.CurrentConnect.clear();
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(WorkingConnectString(row), app().db.CurrentConnect);
+        QCOMPARE(StoredConnectString(app().db.CurrentConnect), row);
+        QVERIFY(app().db.CurrentConnect.contains(quoteConnectionValue(password)));
+
+        // A row written with its password, as older versions did, gives it up
+        // at the next start.
+        ForgetSecret(row);
+        folder.open()->executeNative(QStringLiteral("UPDATE INIFile SET dbConnect = ?"), {connect});
+        QCOMPARE(OpenControlDatabase(), 0);
+        QCOMPARE(app().db.CurrentConnect, connect);
+        QCOMPARE(storedRow(), row);
+        QCOMPARE(ReadSecret(row).value_or(QString()), password);
+        ForgetSecret(row);
     }
 
     void twoSupportedProvidersChooseNoDefault()

@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("Kelvane"), QStringLiteral("Directories"), QStringLiteral("ADIR")), databasePath);
         QCOMPARE(GetSetting(QStringLiteral("Kelvane"), QStringLiteral("Directories"), QStringLiteral("NDIR")), networkFolder);
         Recordset row = folder.open()->openRecordset(QStringLiteral("INIFile"));
-        QCOMPARE(row.field(QStringLiteral("dbConnect")).toString(), connect);
+        QCOMPARE(row.field(QStringLiteral("dbConnect")).toString(), StoredConnectString(connect));  // the password kept apart
         QCOMPARE(row.field(QStringLiteral("ProviderIndex")).toInt(), 5);
     }
 

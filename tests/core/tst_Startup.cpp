@@ -264,9 +264,9 @@ private slots:
         QTest::newRow("bare file name") << BuildConnectionString(2, QStringLiteral("Kelvane.cfg"), {}, {}, {}) << true;
         QTest::newRow("bare name in another case") << BuildConnectionString(2, QStringLiteral("KELVANE.CFG"), {}, {}, {}) << true;
         QTest::newRow("older row: this file with an old password") << QString() << true;
-        QTest::newRow("another access file is kept") << BuildConnectionString(2, QStringLiteral("/srv/share/Kelvane.cfg"), QStringLiteral("pw"), {}, {})
+        QTest::newRow("another access file is kept") << BuildConnectionString(2, QStringLiteral("/srv/share/Kelvane.cfg"), QString(), {}, {})
                                                     << false;
-        QTest::newRow("odbc is kept") << "DRIVER=MariaDB Unicode;SERVER=db1;DATABASE=kel;UID=u;PWD=p;OPTION=165932" << false;
+        QTest::newRow("odbc is kept") << "DRIVER=MariaDB Unicode;SERVER=db1;DATABASE=kel;UID=u;OPTION=165932" << false;
     }
 
     void storedControlDatabaseFollowsTheFolder()
