@@ -2,11 +2,13 @@
 #include "app/StartupSequence.h"
 #include "core/ControlDatabase.h"
 #include "forms/WidgetSeams.h"
+#include "platform/NoCoreDumps.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    kv::ForbidCoreDumps();
     // Qt takes the first thread that uses it for its main thread, so the
     // application object comes before any worker that might touch Qt.
     QApplication application(argc, argv);

@@ -132,15 +132,6 @@ mode_t modeOf(const QString &path)
     return info.st_mode & 07777;
 }
 
-// What a new file gets as its permissions: read and write for its owner, read
-// for the others, as the umask allows (what the engine gives a file it creates).
-mode_t newFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0644 & ~mask;
-}
-
 // The file a replacement is for: a symbolic link stays a link, and the file it
 // points to is the one replaced. (A link to anything but a file is left for the
 // open to refuse, by the name it was given.)
@@ -652,7 +643,8 @@ void CreateCatalogue(const QString &databaseFile, const QString &password, const
         throw created.aboutTarget(e, databaseFile, QStringLiteral("created"));
     }
     Connection::releaseSharedConnections();
-    created.place(false, newFileMode());
+    // Owner-only: a catalogue holds stored connection strings.
+    created.place(false, 0600);
 }
 
 long LoadCatalogue(Connection &db, const QString &dataFolder)

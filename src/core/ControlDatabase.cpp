@@ -208,10 +208,9 @@ QString WorkingConnectString(const QString &stored)
     const std::optional<QString> password = ReadSecret(stored);
     if (!password)
         return stored;
-    // Written so that StoredConnectString gives back `stored` exactly: the
-    // password is the name it is kept under.
-    const QString pair = passwordKeyOf(stored) + QLatin1Char('=') + quoteConnectionValue(*password);
-    return stored.endsWith(QLatin1Char(';')) ? stored + pair + QLatin1Char(';') : stored + QLatin1Char(';') + pair;
+    // StoredConnectString gives back `stored` exactly: the name the password
+    // is kept under.
+    return withConnectionPair(stored, passwordKeyOf(stored), *password);
 }
 
 namespace {

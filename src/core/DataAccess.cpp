@@ -538,6 +538,12 @@ QString connectionValue(const QString &connect, const QString &key)
     return {};
 }
 
+QString withConnectionPair(const QString &connect, const QString &key, const QString &value)
+{
+    const QString pair = key + QLatin1Char('=') + quoteConnectionValue(value);
+    return connect.endsWith(QLatin1Char(';')) ? connect + pair + QLatin1Char(';') : connect + QLatin1Char(';') + pair;
+}
+
 QString withoutConnectionKeys(const QString &connect, const QStringList &keys)
 {
     QString kept = connect;

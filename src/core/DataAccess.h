@@ -151,6 +151,10 @@ QString connectionValue(const QString &connect, const QString &key);
 // The connection string without the pairs of `keys` (compared without regard
 // to case); every other pair stays as it was written.
 QString withoutConnectionKeys(const QString &connect, const QStringList &keys);
+// The connection string with "key=value" added at its end (the value quoted as
+// needed), written so that withoutConnectionKeys(result, {key}) gives `connect`
+// back exactly.
+QString withConnectionPair(const QString &connect, const QString &key, const QString &value);
 // Quotes a value for a connection string when it holds characters that would
 // end or open a value.
 QString quoteConnectionValue(const QString &value);

@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "core/ControlDatabase.h"
 #include "core/ProgramFiles.h"
+#include "platform/NoCoreDumps.h"
 #include "tools/calc/CalcCommands.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,7 @@ int runBatch(QTextStream &in, QTextStream &out)
 
 int main(int argc, char *argv[])
 {
+    kv::ForbidCoreDumps();
     QCoreApplication application(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -1,13 +1,16 @@
 // kelvane-db: builds, queries, dumps, loads and re-keys control databases.
 //
 // The password comes from the same setting as the program's (the build default,
-// or KELVANE_DB_PASSWORD in the environment) and is never printed.
+// or KELVANE_DB_PASSWORD in the environment) and is never printed. A shared
+// database's login password comes from KELVANE_SERVER_PASSWORD or is asked for,
+// never from the command line, which every user of the computer can read.
 
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
 #include "core/ServerCatalogue.h"
 #include "core/Startup.h"
+#include "platform/NoCoreDumps.h"
 #include "reports/PrintReports.h"
 #include "reports/Report.h"
 #include "reports/ReportOutput.h"
@@ -40,8 +43,15 @@ const char *Usage =
     "The password is KELVANE_DB_PASSWORD when set, else the build's default.\n"
     "In place of FILE, create, query, dump and load take the ODBC connection string of a\n"
     "shared database, for example\n"
-    "  \"DRIVER={MariaDB Unicode};SERVER=localhost;DATABASE=kelvane;UID=user;PWD=secret;\"\n"
-    "(the server's own login is used; KELVANE_DB_PASSWORD does not apply).\n";
+    "  \"DRIVER={MariaDB Unicode};SERVER=localhost;DATABASE=kelvane;UID=user;\"\n"
+    "without its password: that is KELVANE_SERVER_PASSWORD when set, else it is asked for\n"
+    "when standard input is a terminal (KELVANE_DB_PASSWORD does not apply).\n";
+
+// Thrown for a command line that must not be run as it stands.
+struct UsageError
+{
+    const char *text;
+};
 
 std::shared_ptr<kv::Connection> openFile(const QString &file)
 {
@@ -53,6 +63,22 @@ std::shared_ptr<kv::Connection> openFile(const QString &file)
                                      kv::quoteConnectionValue(kv::ConfiguredDbPassword())));
     db->open();
     return db;
+}
+
+QString readSecret(const char *prompt);
+
+// Opens the shared database of `connect`, with the login password from the
+// environment or the terminal.
+std::shared_ptr<kv::Connection> openServer(const QString &connect)
+{
+    for (const char *key : {"PWD", "Password"})
+        if (!kv::connectionValue(connect, QLatin1String(key)).isEmpty())
+            throw UsageError{"kelvane-db: a password on the command line can be read by every user of this computer;\n"
+                             "leave PWD out and set KELVANE_SERVER_PASSWORD, or type the password when asked\n"};
+    QString password = qEnvironmentVariable("KELVANE_SERVER_PASSWORD");
+    if (!qEnvironmentVariableIsSet("KELVANE_SERVER_PASSWORD") && isatty(STDIN_FILENO))
+        password = readSecret("Password of the shared database (empty for none): ");
+    return kv::OpenServerDatabase(password.isEmpty() ? connect : kv::withConnectionPair(connect, QStringLiteral("PWD"), password));
 }
 
 QString readSecret(const char *prompt)
@@ -114,18 +140,18 @@ int run(const QStringList &args)
     const QString command = args.value(0);
     const bool server = args.size() >= 2 && kv::IsConnectionString(args[1]);
     if (server && command == QLatin1String("create") && (args.size() == 2 || args.size() == 3)) {
-        auto db = kv::OpenServerDatabase(args[1]);
+        auto db = openServer(args[1]);
         kv::CreateServerCatalogue(*db, args.value(2, QStringLiteral("data")));
         return 0;
     }
     if (server && command == QLatin1String("dump") && args.size() == 3) {
-        auto db = kv::OpenServerDatabase(args[1]);
+        auto db = openServer(args[1]);
         if (kv::DumpServerCatalogue(*db, args[2]))
             std::fputs("kelvane-db: the dump holds stored connection strings with their passwords; keep it private\n", stderr);
         return 0;
     }
     if (server && command == QLatin1String("load") && args.size() == 3) {
-        auto db = kv::OpenServerDatabase(args[1]);
+        auto db = openServer(args[1]);
         out << kv::LoadServerCatalogue(*db, args[2]) << " rows loaded\n";
         return 0;
     }
@@ -138,7 +164,7 @@ int run(const QStringList &args)
         return 0;
     }
     if (command == QLatin1String("query") && args.size() == 3) {
-        auto db = server ? kv::OpenServerDatabase(args[1]) : openFile(args[1]);
+        auto db = server ? openServer(args[1]) : openFile(args[1]);
         kv::Recordset rs = db->openRecordset(args[2]);
         kv::WriteRecordset(rs, out);
         return 0;
@@ -174,6 +200,7 @@ int run(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    kv::ForbidCoreDumps();
     // Only the report command draws: it gets a display-less GUI application.
     const bool drawing = argc > 1 && std::strcmp(argv[1], "report") == 0;
     if (drawing)
@@ -190,6 +217,9 @@ int main(int argc, char *argv[])
             return status == 0 ? 1 : status;
         }
         return status;
+    } catch (const UsageError &e) {
+        std::fputs(e.text, stderr);
+        return 2;
     } catch (const kv::AppError &e) {
         std::fprintf(stderr, "kelvane-db: error %ld: %s\n", e.number(), kv::MaskSecrets(e.description()).toLocal8Bit().constData());
         return 1;

@@ -9,6 +9,8 @@
 // first and then renamed over it, so a program file is either the old or the
 // new one, never half copied. Exit status: 0 when every file was copied.
 
+#include "platform/NoCoreDumps.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,7 @@ bool copyInto(const QString &source, const QString &destination)
 
 int main(int argc, char **argv)
 {
+    kv::ForbidCoreDumps();
     QCoreApplication application(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     QFile list(folder + QStringLiteral("Kelvane.dat"));

@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <utility>
 
@@ -95,10 +98,11 @@ private slots:
     void rekeyOfAReadOnlyFileOrFolderFails_data();
     void rekeyOfAReadOnlyFileOrFolderFails();
     void rekeyDropsTheCarriageReturnOfCrLf();
-    void dumpWritesPrivateFiles();
+    void createAndDumpWritePrivateFiles();
     void reportWritesTheNumberedReport_data();
     void reportWritesTheNumberedReport();
     void sharedDatabaseOnAServer();
+    void aRunningToolKeepsItsPasswordsFromOthers();
 
 private:
     // Runs the tool; a null password leaves KELVANE_DB_PASSWORD unset (the build's default).
@@ -106,6 +110,7 @@ private:
     bool create(const QString &file);
 
     QTemporaryDir m_dir;
+    QString m_serverPassword;  // KELVANE_SERVER_PASSWORD of the runs (unset when null)
     QStringList m_printed;  // everything the tool printed during the current test
 };
 
@@ -113,8 +118,11 @@ Run tst_KelvaneDbTool::tool(const QStringList &arguments, const QString &passwor
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+    environment.remove(QStringLiteral("KELVANE_SERVER_PASSWORD"));
     if (!password.isNull())
         environment.insert(QStringLiteral("KELVANE_DB_PASSWORD"), password);
+    if (!m_serverPassword.isNull())
+        environment.insert(QStringLiteral("KELVANE_SERVER_PASSWORD"), m_serverPassword);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir.path());
@@ -142,6 +150,7 @@ bool tst_KelvaneDbTool::create(const QString &file)
 
 void tst_KelvaneDbTool::cleanup()
 {
+    m_serverPassword.clear();
     const QStringList printed = std::exchange(m_printed, {});
     for (const QString &text : printed)
         for (const QString &secret : Secrets)
@@ -483,7 +492,7 @@ void tst_KelvaneDbTool::rekeyDropsTheCarriageReturnOfCrLf()
     QCOMPARE(linesOf(fresh.out).size(), 9);
 }
 
-void tst_KelvaneDbTool::dumpWritesPrivateFiles()
+void tst_KelvaneDbTool::createAndDumpWritePrivateFiles()
 {
     const QString file = m_dir.filePath(QStringLiteral("private.cfg"));
     const QString dump = m_dir.filePath(QStringLiteral("private-dump"));
@@ -492,6 +501,7 @@ void tst_KelvaneDbTool::dumpWritesPrivateFiles()
     const QStringList files = QDir(dump).entryList(QDir::Files | QDir::Hidden);
     QVERIFY(files.contains(QStringLiteral("INIFile.tsv")));
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QVERIFY(!(QFile::permissions(file) & others));
     for (const QString &name : files)
         QVERIFY2(!(QFile::permissions(QDir(dump).filePath(name)) & others), qPrintable(name));
 }
@@ -554,8 +564,21 @@ void tst_KelvaneDbTool::sharedDatabaseOnAServer()
 {
     KV_REQUIRE_MARIADB();
     ServerDatabase server(false);
-    const QString connect = server.connectString();
-    Run run = tool({QStringLiteral("create"), connect, QStringLiteral(KV_DATA_DIR)});
+    const QString password = connectionValue(server.connectString(), QStringLiteral("PWD"));
+    QVERIFY(!password.isEmpty());
+
+    // The login password on the command line is refused before any connection.
+    Run run = tool({QStringLiteral("create"), server.connectString(), QStringLiteral(KV_DATA_DIR)});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(QLatin1String("KELVANE_SERVER_PASSWORD")), qPrintable(run.err));
+
+    // Without it and without KELVANE_SERVER_PASSWORD the server refuses the login.
+    const QString connect = withoutConnectionKeys(server.connectString(), {QStringLiteral("PWD")});
+    run = tool({QStringLiteral("query"), connect, MainMenuButtons});
+    QCOMPARE(run.status, 1);
+
+    m_serverPassword = password;
+    run = tool({QStringLiteral("create"), connect, QStringLiteral(KV_DATA_DIR)});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     run = tool({QStringLiteral("query"), connect, MainMenuButtons});
     QVERIFY2(run.status == 0, qPrintable(run.err));
@@ -575,10 +598,61 @@ void tst_KelvaneDbTool::sharedDatabaseOnAServer()
     run = tool({QStringLiteral("query"), connect, QStringLiteral("SELECT Description FROM Wattage")});
     QCOMPARE(run.out, QStringLiteral("Description\n1/4 Watt\n"));
 
-    const QString password = connectionValue(connect, QStringLiteral("PWD"));
-    QVERIFY(!password.isEmpty());
     for (const QString &printed : std::as_const(m_printed))
         QVERIFY(!printed.contains(password));
+}
+
+// The command line of every process is open to all users, and its environment
+// and memory to the processes of its user: while the tool waits for a server,
+// neither shows the login password, and no core file could be made of it.
+void tst_KelvaneDbTool::aRunningToolKeepsItsPasswordsFromOthers()
+{
+    // As root, the tool runs as "nobody", since root may read everything.
+    const QStringList asUser = ::geteuid() == 0 ? QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                                                              QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}
+                                                : QStringList{};
+    if (!asUser.isEmpty() && QStandardPaths::findExecutable(asUser[0]).isEmpty())
+        QSKIP("setpriv is not installed");
+    QTcpServer silent;  // accepts the connection and never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QString password = QStringLiteral("Login-Secret-6620");
+    m_serverPassword = password;
+    const QString connect =
+        QStringLiteral("DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=%1;DATABASE=kelvane;UID=desk;").arg(silent.serverPort());
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KELVANE_SERVER_PASSWORD"), password);
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QStringLiteral("/"));
+    const QStringList command = asUser + QStringList{QStringLiteral(KV_BUILD_DIR "/kelvane-db"), QStringLiteral("query"), connect,
+                                                     QStringLiteral("SELECT 1")};
+    process.start(command[0], command.mid(1));
+    QVERIFY(process.waitForStarted(30000));
+    const auto stop = qScopeGuard([&] {
+        process.kill();
+        process.waitForFinished(30000);
+    });
+    QVERIFY2(silent.waitForNewConnection(30000), qPrintable(QString::fromUtf8(process.readAllStandardError())));
+
+    const QString proc = QStringLiteral("/proc/%1/").arg(process.processId());
+    QFile commandLine(proc + QStringLiteral("cmdline"));
+    QVERIFY(commandLine.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(commandLine.readAll());
+    QVERIFY(shown.contains(QLatin1String("UID=desk")));
+    QVERIFY(!shown.contains(password));
+    QFile limits(proc + QStringLiteral("limits"));
+    QVERIFY(limits.open(QIODevice::ReadOnly));
+    QVERIFY2(QString::fromUtf8(limits.readAll()).contains(QRegularExpression(QStringLiteral("Max core file size +0 +0 "))),
+             "core files are allowed");
+    // Another process of the same user cannot read the environment.
+    QProcess reader;
+    const QStringList read = asUser + QStringList{QStringLiteral("cat"), proc + QStringLiteral("environ")};
+    reader.start(read[0], read.mid(1));
+    QVERIFY(reader.waitForFinished(30000));
+    QVERIFY(reader.exitCode() != 0);
+    QVERIFY(!reader.readAllStandardOutput().contains(password.toUtf8()));
 }
 
 QTEST_GUILESS_MAIN(tst_KelvaneDbTool)
