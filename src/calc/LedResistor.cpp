@@ -66,11 +66,13 @@ Outcome SolveLedResistor(const LedInput &in, const Catalogue &catalogue)
     Outcome outcome;
     if (!in.ledSelected)
         return outcome.refuse(QStringLiteral("Please select a LED type"), QStringLiteral("cboLED"));
-    if (in.supply == 0)
+    // Text that is no voltage counts as missing.
+    const double supply = ReadQuantity(in.supply, LedSupplyUnit).value_or(0);
+    if (supply == 0)
         return outcome.refuse(QStringLiteral("Invalid or Missing Supply voltage specified"), QStringLiteral("txtSupplyVoltage"));
     const std::optional<double> volts = known(in.volts);
     // At or below the LED's own voltage no resistor can set its current.
-    if (volts && in.supply <= *volts)
+    if (volts && supply <= *volts)
         return outcome.refuse(QStringLiteral("Invalid Supply voltage specified") + QLatin1Char('\n')
                                   + QStringLiteral("It must be above the LED voltage of ")
                                   + FormatNumber(*volts, QStringLiteral("#,##0.00")) + QStringLiteral(" volts"),
@@ -78,7 +80,7 @@ Outcome SolveLedResistor(const LedInput &in, const Catalogue &catalogue)
     // From here on a failure ends the calculation without a message.
     outcome.stopped = true;  // until the last field is written
     try {
-        const LedResistance r = LedArithmetic(in.supply, number(in.volts), number(in.amps));
+        const LedResistance r = LedArithmetic(supply, number(in.volts), number(in.amps));
         outcome.write(QStringLiteral("txtPowerConsumption"), LedPowerConsumption(*volts, r.milliamps));
         outcome.numbers[QStringLiteral("resistance")] = r.resistance;
         outcome.numbers[QStringLiteral("wattage")] = r.wattage;

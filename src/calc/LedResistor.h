@@ -5,6 +5,7 @@
 
 #include "calc/Catalogue.h"
 #include "calc/Outcome.h"
+#include "core/Quantity.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,10 +33,12 @@ FieldValues LedResultFields(double resistance, double wattage, bool showStandard
 // "2.00 volts at 20 MA.  " (the text ends with two blanks).
 QString LedPowerConsumption(double volts, double milliamps);
 
+inline constexpr Unit LedSupplyUnit = Volts;
+
 struct LedInput
 {
     bool ledSelected = false;  // an entry of the LED list is selected
-    double supply = 0;         // the supply voltage as its field reads (ReadNumber)
+    QString supply;            // the supply voltage as typed, in volts (LedSupplyUnit)
     QVariant volts;            // the selected LED's voltage and current;
     QVariant amps;             // Null when the row has none or is gone
     bool showStandard = false;

@@ -54,7 +54,9 @@ Outcome SolveOhmsLaw(const OhmsLawInput &in, const Catalogue &)
         outcome.messages.back().programTitle = true;
         return outcome;
     };
-    const int count = int(in.currentGiven) + int(in.powerGiven) + int(in.resistanceGiven) + int(in.voltageGiven);
+    const bool currentGiven = !in.current.isEmpty(), powerGiven = !in.power.isEmpty(), resistanceGiven = !in.resistance.isEmpty(),
+               voltageGiven = !in.voltage.isEmpty();
+    const int count = int(currentGiven) + int(powerGiven) + int(resistanceGiven) + int(voltageGiven);
     if (count < 2) {
         return refuse(QStringLiteral("You have supplied only") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" value")
                       + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values"));
@@ -63,8 +65,28 @@ Outcome SolveOhmsLaw(const OhmsLawInput &in, const Catalogue &)
         return refuse(QStringLiteral("You have supplied") + QLatin1Char(' ') + QString::number(count) + QStringLiteral(" values")
                       + QLatin1Char('\n') + QStringLiteral("Two values must be known to calculate the other values"));
     }
-    const int mask = (in.currentGiven ? 1 : 0) | (in.powerGiven ? 2 : 0) | (in.resistanceGiven ? 4 : 0) | (in.voltageGiven ? 8 : 0);
-    const double I = in.current, P = in.power, R = in.resistance, V = in.voltage;
+    struct Entry
+    {
+        const QString &text;
+        Unit unit;
+        const char *name;
+        const char *field;
+        double value = 0;
+    };
+    Entry entries[] = {{in.resistance, OhmsResistanceUnit, "Resistance", "txtResistance"},
+                       {in.voltage, OhmsVoltageUnit, "Voltage", "txtVoltage"},
+                       {in.current, OhmsCurrentUnit, "Current", "txtCurrent_0"},
+                       {in.power, OhmsPowerUnit, "Power", "txtPower_0"}};
+    for (Entry &entry : entries) {
+        if (entry.text.isEmpty())
+            continue;
+        const std::optional<double> value = ReadQuantity(entry.text, entry.unit);
+        if (!value)
+            return outcome.refuse(QuantityRefusal(QLatin1String(entry.name), entry.unit), QLatin1String(entry.field));
+        entry.value = *value;
+    }
+    const int mask = (currentGiven ? 1 : 0) | (powerGiven ? 2 : 0) | (resistanceGiven ? 4 : 0) | (voltageGiven ? 8 : 0);
+    const double R = entries[0].value, V = entries[1].value, I = entries[2].value, P = entries[3].value;
     double current = I, voltage = V;
     Writer out(outcome);
     try {

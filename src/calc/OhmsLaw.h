@@ -5,23 +5,30 @@
 #include "calc/Catalogue.h"
 #include "calc/Outcome.h"
 
+#include "core/Quantity.h"
+
 #include <QString>
 
 namespace kv {
 
+inline constexpr Unit OhmsCurrentUnit = Amperes;
+inline constexpr Unit OhmsPowerUnit = Watts;
+inline constexpr Unit OhmsResistanceUnit = Ohms;
+inline constexpr Unit OhmsVoltageUnit = Volts;
+
+// The entries as typed; a value is given when its text is not empty.
 struct OhmsLawInput
 {
-    // A value is given when its field is not empty; the number is what the field reads as.
-    bool currentGiven = false, powerGiven = false, resistanceGiven = false, voltageGiven = false;
-    double current = 0;     // amps
-    double power = 0;       // watts
-    double resistance = 0;  // ohms
-    double voltage = 0;     // volts
+    QString current;     // in amperes
+    QString power;       // in watts
+    QString resistance;  // in ohms
+    QString voltage;     // in volts
 };
 
 // Values are written as NumberText writes them. Too few or too many values
 // given is refused under the program's title, with the focus on the
-// resistance. An arithmetic failure (division by zero, square root of a
+// resistance; a given value that is no quantity of its field is refused
+// naming it. An arithmetic failure (division by zero, square root of a
 // negative, overflow) ends the calculation quietly at that step: the fields
 // before it stay in the outcome. No catalogue figure is needed.
 Outcome SolveOhmsLaw(const OhmsLawInput &input, const Catalogue &catalogue);

@@ -45,15 +45,18 @@ Outcome SolvePowerSupply(const PowerSupplyInput &in, const Catalogue &)
     Outcome outcome;
     if (!in.arrangementSelected)
         return outcome.refuse(QStringLiteral("Please select a Power Supply type"), QStringLiteral("cboPowerSupply"));
-    if (in.vac == 0)
+    // Text that is no quantity of its field counts as missing.
+    const double vacEntry = ReadQuantity(in.vac, PowerVoltageUnit).value_or(0);
+    const double iloadEntry = ReadQuantity(in.iload, PowerCurrentUnit).value_or(0);
+    if (vacEntry == 0)
         return outcome.refuse(QStringLiteral("Invalid or Missing Transformer voltage specified"), QStringLiteral("txtSupplyVoltage"));
-    if (in.iload == 0)
+    if (iloadEntry == 0)
         return outcome.refuse(QStringLiteral("Invalid or Missing Supply Current specified"), QStringLiteral("txtSupplyCurrent_0"));
     float acVin = 0, vdcOut = 0, diodePIV = 0, capWVDC = 0, diodeCurrent = 0, capMFD = 0;
     try {
         // Everything in single precision, step by step.
-        const float vac = single(in.vac);
-        const float iload = single(in.iload);
+        const float vac = single(vacEntry);
+        const float iload = single(iloadEntry);
         const float rmsMultiplier = singleFactor(in.rmsMultiplier);
         const float voltageDivisor = integerFactor(in.voltageDivisor);
         const float diodeMultiplier = integerFactor(in.diodeMultiplier);
@@ -133,14 +136,8 @@ FieldValues PowerSupplyLabels(const QVariant &diodeCount, const QVariant &capaci
 
 QString LoadMilliampsText(const QString &ampsText)
 {
-    const QString text = ampsText.trimmed();
-    if (text.isEmpty())
-        return {};
-    // The whole text must be one number, read as every entry is ("." or the
-    // locale's decimal separator).
-    QString rest;
-    const std::optional<double> amps = ReadLeadingNumber(text, &rest);
-    if (!amps || !rest.isEmpty())
+    const std::optional<double> amps = ReadQuantity(ampsText, PowerCurrentUnit);
+    if (!amps)
         return {};
     const double milliamps = *amps * 1000;
     return std::isfinite(milliamps) ? NumberText(milliamps) : QString();

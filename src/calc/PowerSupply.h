@@ -6,17 +6,21 @@
 
 #include "calc/Catalogue.h"
 #include "calc/Outcome.h"
+#include "core/Quantity.h"
 
 #include <QString>
 #include <QVariant>
 
 namespace kv {
 
+inline constexpr Unit PowerVoltageUnit = Volts;
+inline constexpr Unit PowerCurrentUnit = Amperes;
+
 struct PowerSupplyInput
 {
     bool arrangementSelected = false;  // an entry of the arrangement list is selected
-    double vac = 0;    // transformer RMS voltage, as txtSupplyVoltage reads (ReadNumber)
-    double iload = 0;  // load current in amps, as txtSupplyCurrent_0 reads (ReadNumber)
+    QString vac;    // transformer RMS voltage as typed, in volts (PowerVoltageUnit)
+    QString iload;  // load current as typed, in amperes (PowerCurrentUnit)
     // The factors of the arrangement as its row holds them; Null is allowed here
     // and ends the calculation quietly.
     QVariant rmsMultiplier;    // single: RMS to peak voltage
@@ -41,9 +45,8 @@ Outcome SolvePowerSupply(const PowerSupplyInput &input, const Catalogue &catalog
 // (1: C1, n: C1-Cn).
 FieldValues PowerSupplyLabels(const QVariant &diodeCount, const QVariant &capacitorCount);
 
-// The milliamp text beside the load current: the whole text converted as one
-// number (not by its leading number), times 1000. A text that is not a number
-// as a whole, empty text included, gives empty text.
+// The milliamp text beside the load current (typed in amperes). A text that
+// is no current, empty text included, gives empty text.
 QString LoadMilliampsText(const QString &ampsText);
 
 // Copies the factors of an arrangement's row into the input.

@@ -39,17 +39,17 @@ bool isSymbol(const QString &text, Quantity quantity)
     case Quantity::Number:
         return false;
     case Quantity::Voltage:
-        return any({u"V"}, Qt::CaseInsensitive);
+        return any({u"V", u"volt", u"volts"}, Qt::CaseInsensitive);
     case Quantity::Current:
-        return any({u"A"}, Qt::CaseInsensitive);
+        return any({u"A", u"amp", u"amps", u"ampere", u"amperes"}, Qt::CaseInsensitive);
     case Quantity::Resistance:
         return any({u"R", u"Ohm", u"Ohms", u"\u03a9", u"\u2126"}, Qt::CaseInsensitive);
     case Quantity::Capacitance:
-        return any({u"F"}, Qt::CaseInsensitive);
+        return any({u"F", u"farad", u"farads"}, Qt::CaseInsensitive);
     case Quantity::Frequency:
         return any({u"Hz"}, Qt::CaseInsensitive);
     case Quantity::Power:
-        return any({u"W"}, Qt::CaseInsensitive);
+        return any({u"W", u"watt", u"watts"}, Qt::CaseInsensitive);
     case Quantity::Percent:
         return any({u"%"}, Qt::CaseSensitive);
     case Quantity::Angle:
@@ -225,6 +225,13 @@ QString UnitExample(Unit unit)
         break;
     }
     return example.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+QString QuantityRefusal(const QString &name, Unit unit)
+{
+    if (unit.quantity == Quantity::Number)
+        return QStringLiteral("Please enter the %1 as a number, such as %2").arg(name, UnitExample(unit));
+    return QStringLiteral("Please enter the %1 as a number of %2, such as %3").arg(name, UnitName(unit), UnitExample(unit));
 }
 
 }  // namespace kv

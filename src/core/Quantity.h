@@ -4,7 +4,7 @@
 // A plain number is in the field's unit ("10" in a milliampere field is 10 mA).
 // An SI prefix (p, n, u, µ, m, k, K, M, G, and MEG as circuit simulators write
 // it) multiplies the base unit, and a unit symbol of the field's quantity may
-// follow, with or without a space: "10 mA" is 10 in a milliampere field and
+// follow, with or without a space, or its name ("volts"): "10 mA" is 10 in a milliampere field and
 // 0.01 in an ampere field, "100n" in a microfarad field is 0.1. Resistors and
 // capacitors may be written as they are marked, the prefix standing for the
 // point: "4k7", "2R2", "R47", "1M5", "4n7", "2u2". "m" is milli and "M" mega;
@@ -53,5 +53,9 @@ QString UnitName(Unit unit);
 
 // How a value of the unit may be written, for messages: "12 or 4.5 V".
 QString UnitExample(Unit unit);
+
+// The message refusing an entry that cannot be read: "Please enter the Current
+// as a number of amperes, such as 1.5 or 10 mA".
+QString QuantityRefusal(const QString &name, Unit unit);
 
 }  // namespace kv

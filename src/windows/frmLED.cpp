@@ -116,7 +116,7 @@ void frmLED::calculate()
 {
     LedInput in;
     in.ledSelected = ui->cboLED->currentIndex() >= 0;
-    in.supply = ReadNumber(ui->txtSupplyVoltage->text());
+    in.supply = ui->txtSupplyVoltage->text();
     in.showStandard = ui->chkShowStandard->isChecked();
     const LedRecord led = m_led.value_or(LedRecord{});
     in.volts = led.volts;

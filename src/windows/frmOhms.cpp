@@ -51,27 +51,25 @@ void frmOhms::reset()
 void frmOhms::calculate()
 {
     OhmsLawInput in;
-    in.currentGiven = !ui->txtCurrent_0->text().isEmpty();
-    in.powerGiven = !ui->txtPower_0->text().isEmpty();
-    in.resistanceGiven = !ui->txtResistance->text().isEmpty();
-    in.voltageGiven = !ui->txtVoltage->text().isEmpty();
-    in.current = ReadNumber(ui->txtCurrent_0->text());
-    in.power = ReadNumber(ui->txtPower_0->text());
-    in.resistance = ReadNumber(ui->txtResistance->text());
-    in.voltage = ReadNumber(ui->txtVoltage->text());
+    in.current = ui->txtCurrent_0->text();
+    in.power = ui->txtPower_0->text();
+    in.resistance = ui->txtResistance->text();
+    in.voltage = ui->txtVoltage->text();
     applyOutcome(SolveOhmsLaw(in, DbCatalogue()));
 }
 
 void frmOhms::lostFocus(QWidget *field)
 {
-    // The milli fields follow a current or power typed in; an empty one stays empty.
-    const auto follow = [](const QLineEdit *units, QLineEdit *milli) {
-        milli->setText(units->text().isEmpty() ? QString() : NumberText(ReadNumber(units->text()) * 1000));
+    // The milli fields follow a current or power typed in; an empty one, or one
+    // that cannot be read, stays empty.
+    const auto follow = [](const QLineEdit *units, Unit unit, QLineEdit *milli) {
+        const std::optional<double> value = ReadQuantity(units->text(), unit);
+        milli->setText(value ? NumberText(*value * 1000) : QString());
     };
     if (field == ui->txtCurrent_0)
-        follow(ui->txtCurrent_0, ui->txtCurrent_1);
+        follow(ui->txtCurrent_0, OhmsCurrentUnit, ui->txtCurrent_1);
     else if (field == ui->txtPower_0)
-        follow(ui->txtPower_0, ui->txtPower_1);
+        follow(ui->txtPower_0, OhmsPowerUnit, ui->txtPower_1);
 }
 
 }  // namespace kv

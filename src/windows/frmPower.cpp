@@ -103,8 +103,8 @@ void frmPower::calculate()
 {
     PowerSupplyInput in;
     in.arrangementSelected = ui->cboPowerSupply->currentIndex() >= 0;
-    in.vac = ReadNumber(ui->txtSupplyVoltage->text());
-    in.iload = ReadNumber(ui->txtSupplyCurrent_0->text());
+    in.vac = ui->txtSupplyVoltage->text();
+    in.iload = ui->txtSupplyCurrent_0->text();
     // A row that cannot be read leaves the factors Null: the calculation then
     // ends quietly after the entries are checked.
     if (in.arrangementSelected && m_row)

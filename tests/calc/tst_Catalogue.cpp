@@ -80,7 +80,7 @@ private slots:
     {
         LedInput in;
         in.ledSelected = true;
-        in.supply = 12;
+        in.supply = QStringLiteral("12");
         in.volts = 2.0;
         in.amps = 0.02;
         in.showStandard = true;

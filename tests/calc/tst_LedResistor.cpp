@@ -85,7 +85,7 @@ private slots:
                                     << "txtPowerConsumption=2.10 volts at 15 MA.  |txtLoadResistor=193 Ohms|txtWatts=0.06 Watts" << "";
         QTest::newRow("5 V, standard") << true << "5" << "2.1" << "0.015" << true
                                        << "txtPowerConsumption=2.10 volts at 15 MA.  |txtLoadResistor=200 Ohms|txtWatts=1/16 Watt" << "";
-        QTest::newRow("leading number of the entry") << true << "1 2 volts" << "2.0" << "0.02" << false
+        QTest::newRow("spaces and the unit's name") << true << "1 2 volts" << "2.0" << "0.02" << false
                                                      << red12 + "txtLoadResistor=500 Ohms|txtWatts=0.26 Watts" << "";
         const QString belowRed = QStringLiteral("Invalid Supply voltage specified\nIt must be above the LED voltage of 2.00 volts");
         QTest::newRow("negative supply: below the LED") << true << "-5" << "2.0" << "0.02" << false << "" << belowRed;
@@ -95,6 +95,10 @@ private slots:
                                                       << "Invalid Supply voltage specified\nIt must be above the LED voltage of 1.35 volts";
         QTest::newRow("supply just above the LED") << true << "2.1" << "2.0" << "0.02" << false
                                                    << red12 + "txtLoadResistor=5 Ohms|txtWatts=0.00 Watts" << "";
+        QTest::newRow("supply in millivolts") << true << "2100 mV" << "2.0" << "0.02" << false
+                                              << red12 + "txtLoadResistor=5 Ohms|txtWatts=0.00 Watts" << "";
+        QTest::newRow("supply in amperes") << true << "12 A" << "2.0" << "0.02" << false << ""
+                                           << "Invalid or Missing Supply voltage specified";
         QTest::newRow("no rating that large") << true << "200000" << "2.0" << "0.02" << true
                                               << red12 + "txtLoadResistor=10 M Ohms|txtWatts=" << "";
         QTest::newRow("LED current 0 ends quietly") << true << "12" << "2.0" << "0" << false << "" << "";
@@ -121,7 +125,7 @@ private slots:
         QFETCH(QString, message);
         LedInput in;
         in.ledSelected = selected;
-        in.supply = ReadNumber(supply);
+        in.supply = supply;
         in.volts = optionalNumber(volts);
         in.amps = optionalNumber(amps);
         in.showStandard = standard;

@@ -53,14 +53,12 @@ FieldValues calculatorFields()
     FieldValues fields;
 
     OhmsLawInput ohms;
-    ohms.voltageGiven = ohms.resistanceGiven = true;
-    ohms.voltage = 5.5;
-    ohms.resistance = 470;
+    ohms.voltage = NumberText(5.5);
+    ohms.resistance = QStringLiteral("470");
     fields += SolveOhmsLaw(ohms, DbCatalogue()).written;
     OhmsLawInput watts;
-    watts.powerGiven = watts.currentGiven = true;
-    watts.power = 1234.5;
-    watts.current = 0.012;
+    watts.power = NumberText(1234.5);
+    watts.current = NumberText(0.012);
     fields += SolveOhmsLaw(watts, DbCatalogue()).written;
 
     fields += LedResultFields((20 - 1.35) / 0.1, 0.1 * 18.65 * 1.3, false, DbCatalogue());
@@ -70,8 +68,8 @@ FieldValues calculatorFields()
 
     PowerSupplyInput power;
     power.arrangementSelected = true;
-    power.vac = 24.5;
-    power.iload = 1.25;
+    power.vac = NumberText(24.5);
+    power.iload = NumberText(1.25);
     power.rmsMultiplier = 1.414;
     power.voltageDivisor = 1;
     power.diodeMultiplier = 2;

@@ -22,11 +22,11 @@ OhmsLawInput given(const QString &fields)
     OhmsLawInput in;
     for (const QString &pair : fields.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString name = pair.section(QLatin1Char('='), 0, 0);
-        const double value = pair.section(QLatin1Char('='), 1).toDouble();
-        if (name == QLatin1String("I")) { in.currentGiven = true; in.current = value; }
-        if (name == QLatin1String("P")) { in.powerGiven = true; in.power = value; }
-        if (name == QLatin1String("R")) { in.resistanceGiven = true; in.resistance = value; }
-        if (name == QLatin1String("V")) { in.voltageGiven = true; in.voltage = value; }
+        const QString value = pair.section(QLatin1Char('='), 1);
+        if (name == QLatin1String("I")) in.current = value;
+        if (name == QLatin1String("P")) in.power = value;
+        if (name == QLatin1String("R")) in.resistance = value;
+        if (name == QLatin1String("V")) in.voltage = value;
     }
     return in;
 }
@@ -65,6 +65,17 @@ private slots:
             << "txtResistance=90 txtPower_0=0.9 txtPower_1=900 txtCapacitorVoltage=11 txtCapacitance=150" << "";
         QTest::newRow("power and voltage") << "P=6 V=12"
             << "txtCurrent_0=0.5 txtCurrent_1=500 txtResistance=24 txtCapacitorVoltage=15 txtCapacitance=750" << "";
+        // Quantities as engineers write them.
+        QTest::newRow("10mA and 5 volts") << "I=10mA V=5"
+            << "txtResistance=500 txtPower_0=0.05 txtPower_1=50 txtCapacitorVoltage=6 txtCapacitance=15" << "";
+        QTest::newRow("1k and 12 volts") << "R=1k V=12"
+            << "txtCurrent_0=0.012 txtCurrent_1=12 txtPower_0=0.144 txtPower_1=144 txtCapacitorVoltage=15 txtCapacitance=18" << "";
+        QTest::newRow("4k7 and 4.7V") << "R=4k7 V=4.7V"
+            << "txtCurrent_0=0.001 txtCurrent_1=1 txtPower_0=0.0047 txtPower_1=4.7 txtCapacitorVoltage=6 txtCapacitance=1.5" << "";
+        QTest::newRow("volts in the current field") << "I=5V V=5" << ""
+            << "Please enter the Current as a number of amperes, such as 1.5 or 10 mA";
+        QTest::newRow("words in the resistance field") << "R=big V=5" << ""
+            << "Please enter the Resistance as a number of ohms, such as 470, 4k7 or 1.5 MOhm";
         QTest::newRow("zero resistance stops at the current") << "R=0 V=12" << "" << "";
         QTest::newRow("zero current stops at the resistance") << "I=0 V=12" << "" << "";
         QTest::newRow("negative power stops at the square root") << "P=-4 R=1" << "" << "";

@@ -22,8 +22,8 @@ PowerSupplyInput input(double vac, double iload, const QString &factors)
 {
     PowerSupplyInput in;
     in.arrangementSelected = !factors.isEmpty();
-    in.vac = vac;
-    in.iload = iload;
+    in.vac = QString::number(vac);
+    in.iload = QString::number(iload);
     const QStringList f = factors.split(QLatin1Char('/'));
     const auto factor = [&](int i) { return f.value(i) == QLatin1String("-") ? QVariant() : QVariant(f.value(i).toDouble()); };
     in.rmsMultiplier = factor(0);
@@ -115,8 +115,10 @@ private slots:
     {
         QCOMPARE(LoadMilliampsText(QStringLiteral("0.25")), QStringLiteral("250"));
         QCOMPARE(LoadMilliampsText(QStringLiteral(" 2 ")), QStringLiteral("2000"));
-        // Not a number as a whole: the milliamps stay empty.
-        QCOMPARE(LoadMilliampsText(QStringLiteral("1 A")), QString());
+        QCOMPARE(LoadMilliampsText(QStringLiteral("1 A")), QStringLiteral("1000"));
+        QCOMPARE(LoadMilliampsText(QStringLiteral("20mA")), QStringLiteral("20"));
+        // No current: the milliamps stay empty.
+        QCOMPARE(LoadMilliampsText(QStringLiteral("5 V")), QString());
         QCOMPARE(LoadMilliampsText(QString()), QString());
     }
 

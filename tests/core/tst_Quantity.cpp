@@ -39,6 +39,8 @@ private slots:
         QTest::newRow("0.5 A in mA") << en << "0.5 A" << Milliamperes << 500.0;
         QTest::newRow("5 V") << en << "5 V" << Volts << 5.0;
         QTest::newRow("5v") << en << "5v" << Volts << 5.0;
+        QTest::newRow("12 volts") << en << "12 volts" << Volts << 12.0;
+        QTest::newRow("2 amps in mA") << en << "2 amps" << Milliamperes << 2000.0;
         QTest::newRow("250 mV") << en << "250 mV" << Volts << 0.25;
         QTest::newRow("1 kHz") << en << "1 kHz" << Hertz << 1000.0;
         QTest::newRow("2.2 MHz") << en << "2.2 MHz" << Hertz << 2.2e6;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "calc/Outcome.h"
+#include "core/Quantity.h"
 
 #include <QMap>
 #include <QSet>
@@ -71,6 +72,11 @@ Arguments parseArguments(const QStringList &args, const QString &usage, const QS
 bool beyondDoubleRange(const QString &text);
 // Throws a Failure for the first option or value whose number is beyond the range of a double.
 void refuseOverflow(const Arguments &args);
+
+// The text of an option that holds a quantity of `unit` (empty when not
+// given). Text that is no such quantity ("5 V" for a current) is a usage error
+// naming the option.
+QString quantityOption(const Arguments &args, const QString &name, Unit unit);
 
 // Reads an option that names a list entry by a whole number. No number that
 // fits an int (checked before it becomes one) is a usage error: "--NAME takes

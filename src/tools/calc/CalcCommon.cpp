@@ -96,6 +96,16 @@ void refuseOverflow(const Arguments &args)
     }
 }
 
+QString quantityOption(const Arguments &args, const QString &name, Unit unit)
+{
+    const QString text = args.option(name);
+    if (!text.isEmpty() && !ReadQuantity(text, unit)) {
+        const QString takes = unit.quantity == Quantity::Number ? QStringLiteral("a number") : QStringLiteral("a number of ") + UnitName(unit);
+        throw Failure{QStringLiteral("--%1 takes %2, such as %3, not \"%4\"").arg(name, takes, UnitExample(unit), text)};
+    }
+    return text;
+}
+
 std::optional<int> entryNumber(const Arguments &args, const QString &name, const QString &takes, const QString &usage)
 {
     const double number = ReadNumber(args.option(name));

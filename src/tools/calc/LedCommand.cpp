@@ -33,7 +33,7 @@ int ledCommand(const QStringList &list, Streams io)
     const LedRecord row = led.value_or(LedRecord{});
     LedInput in;
     in.ledSelected = led.has_value();
-    in.supply = ReadNumber(args.option(QStringLiteral("supply")));
+    in.supply = quantityOption(args, QStringLiteral("supply"), LedSupplyUnit);
     in.volts = row.volts;
     in.amps = row.amps;
     in.showStandard = args.flag(QStringLiteral("standard"));

@@ -1,5 +1,4 @@
 #include "calc/OhmsLaw.h"
-#include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
 
 namespace kv::calc {
@@ -11,17 +10,12 @@ int ohmsCommand(const QStringList &list, Streams io)
                                           {QStringLiteral("resistance"), QStringLiteral("voltage"), QStringLiteral("current"),
                                            QStringLiteral("power")});
     refuseOverflow(args);
-    OhmsLawInput in;
     // An empty entry counts as not given, as an empty field does.
-    const auto entry = [&args](const char *name, bool &given) {
-        const QString text = args.option(QLatin1String(name));
-        given = !text.isEmpty();
-        return ReadNumber(text);
-    };
-    in.resistance = entry("resistance", in.resistanceGiven);
-    in.voltage = entry("voltage", in.voltageGiven);
-    in.current = entry("current", in.currentGiven);
-    in.power = entry("power", in.powerGiven);
+    OhmsLawInput in;
+    in.resistance = quantityOption(args, QStringLiteral("resistance"), OhmsResistanceUnit);
+    in.voltage = quantityOption(args, QStringLiteral("voltage"), OhmsVoltageUnit);
+    in.current = quantityOption(args, QStringLiteral("current"), OhmsCurrentUnit);
+    in.power = quantityOption(args, QStringLiteral("power"), OhmsPowerUnit);
     return printOutcome(SolveOhmsLaw(in, DbCatalogue()), io);
 }
 

@@ -34,8 +34,8 @@ int powerCommand(const QStringList &list, Streams io)
     PowerSupplyInput in;
     in.arrangementSelected = selectArrangement(args, usage, in);
     // Read as the window reads txtSupplyVoltage and txtSupplyCurrent(0).
-    in.vac = ReadNumber(args.option(QStringLiteral("vac")));
-    in.iload = ReadNumber(args.option(QStringLiteral("amps")));
+    in.vac = quantityOption(args, QStringLiteral("vac"), PowerVoltageUnit);
+    in.iload = quantityOption(args, QStringLiteral("amps"), PowerCurrentUnit);
     return printOutcome(SolvePowerSupply(in, DbCatalogue()), io);
 }
 
