@@ -56,7 +56,8 @@ Outcome SolveRegulator(const RegulatorInput &in, const Catalogue &)
         const RegulatorRow &row = *in.row;
         const bool adjustable = row.adjustable();
         const float VinMax = std::fabs(single(number(row.MaxVin)));
-        const double output = ReadNumber(in.outputText);
+        // Text that is no voltage counts as missing.
+        const double output = ReadQuantity(in.outputText, RegulatorVoltageUnit).value_or(0);
         float Vout = 0, low = 0, high = 0;
         if (adjustable) {
             Vout = std::fabs(single(output));
@@ -68,7 +69,7 @@ Outcome SolveRegulator(const RegulatorInput &in, const Catalogue &)
         const bool hasDropout = !row.Dropout.isNull() && row.Dropout.isValid();
         const double dropout = hasDropout ? std::fabs(number(row.Dropout)) : 2.5;
         const float VinMin = std::fabs(single(double(Vout) + dropout));
-        const double supply = ReadNumber(in.supplyText);
+        const double supply = ReadQuantity(in.supplyText, RegulatorVoltageUnit).value_or(0);
         if (supply == 0)
             return outcome.refuse(QStringLiteral("Invalid or Missing Supply voltage specified"), QStringLiteral("txtSupplyVoltage"));
         if (adjustable && output == 0)
@@ -171,7 +172,10 @@ QStringList BuildRegulatorSpecs(const RegulatorRow &row)
 
 QString NormalizedVoltageEntry(const QString &text)
 {
-    return NumberText(std::fabs(ReadNumber(text)));
+    if (text.trimmed().isEmpty())
+        return NumberText(0.0);
+    const std::optional<double> volts = ReadQuantity(text, RegulatorVoltageUnit);
+    return volts ? NumberText(std::fabs(*volts)) : text;
 }
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 
 #include "calc/Catalogue.h"
 #include "calc/Outcome.h"
+#include "core/Quantity.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@ namespace kv {
 
 // What the calculation works on: whether a model is chosen in the list, the
 // current row (none when it cannot be read), and the two entries as typed.
+inline constexpr Unit RegulatorVoltageUnit = Volts;
+
 struct RegulatorInput
 {
     bool modelSelected = false;
@@ -23,7 +26,7 @@ struct RegulatorInput
     QString outputText;  // "Maximum desired output" (adjustable models)
 };
 
-// Entries are read with ReadNumber; every comparison of voltages is made in
+// Entries are quantities in volts (text that is none counts as missing); every comparison of voltages is made in
 // single precision and every voltage is taken as its absolute value.
 //
 // Refused: no model chosen, no supply, no output for an adjustable model, an
@@ -45,8 +48,9 @@ FieldValues RegulatorValueFields(const QMap<QString, double> &numbers, bool stan
 // The lines of the specifications list of a model.
 QStringList BuildRegulatorSpecs(const RegulatorRow &row);
 
-// What LostFocus leaves in a voltage entry: the magnitude of the number read,
-// written so that it reads back the same (an empty entry becomes 0).
+// What LostFocus leaves in a voltage entry: the magnitude of the voltage read,
+// in volts, written so that it reads back the same. An empty entry becomes 0;
+// text that is no voltage stays as it is, for the calculation to refuse.
 QString NormalizedVoltageEntry(const QString &text);
 
 }  // namespace kv

@@ -80,6 +80,17 @@ class tst_Regulator : public QObject
     Q_OBJECT
 
 private slots:
+    // Leaving a voltage entry writes its magnitude in volts; text that is no
+    // voltage is left for the calculation to refuse.
+    void leavingAVoltageEntry()
+    {
+        QCOMPARE(NormalizedVoltageEntry(QStringLiteral("12 V")), QStringLiteral("12"));
+        QCOMPARE(NormalizedVoltageEntry(QStringLiteral("-5")), QStringLiteral("5"));
+        QCOMPARE(NormalizedVoltageEntry(QStringLiteral("3V3")), QStringLiteral("3.3"));
+        QCOMPARE(NormalizedVoltageEntry(QString()), QStringLiteral("0"));
+        QCOMPARE(NormalizedVoltageEntry(QStringLiteral("4k7 Ohms")), QStringLiteral("4k7 Ohms"));
+    }
+
     void solve_data()
     {
         QTest::addColumn<QString>("model");
@@ -93,6 +104,8 @@ private slots:
         QTest::newRow("fixed negative: magnitudes only") << "fixed V=-12 Vin=-35" << "-20" << "-99"
             << "" << "txtVinRange=14.5 to 35.0 Volts DC; " + NotUsedCaps;
         QTest::newRow("adjustable 240 ohms, 100, 5 V: R2 700.8") << Lm317 << "15" << "5"
+            << "" << "txtVinRange=7.5 to 40.0 Volts DC; txtR1=240 Ohms; txtR2=701 Ohms; txtC1=0.1 MFD; txtC2=1.0 MFD";
+        QTest::newRow("the same with units") << Lm317 << "15 V" << "5000mV"
             << "" << "txtVinRange=7.5 to 40.0 Volts DC; txtR1=240 Ohms; txtR2=701 Ohms; txtC1=0.1 MFD; txtC2=1.0 MFD";
         QTest::newRow("lowest output and lowest supply accepted") << Lm317 << "3.75" << "1.25"
             << "" << "txtVinRange=3.8 to 40.0 Volts DC; txtR1=240 Ohms; txtR2=19 Ohms; txtC1=0.1 MFD; txtC2=1.0 MFD";
@@ -128,6 +141,7 @@ private slots:
         QTest::newRow("no model") << "none" << "15" << "5" << "Please select a Regulator type @cboRegulator" << "";
         QTest::newRow("no supply") << Fixed5 << "" << "" << "Invalid or Missing Supply voltage specified @txtSupplyVoltage" << "";
         QTest::newRow("supply not a number") << Lm317 << "abc" << "5" << "Invalid or Missing Supply voltage specified @txtSupplyVoltage" << "";
+        QTest::newRow("output in amperes") << Lm317 << "15" << "5 A" << "Invalid or Missing Maximum Voltage Out specified @txtMaxVOut" << "";
         QTest::newRow("no output on an adjustable") << Lm317 << "15" << "0"
             << "Invalid or Missing Maximum Voltage Out specified @txtMaxVOut" << "";
         QTest::newRow("row that cannot be read: quiet") << "no row" << "15" << "5" << "" << "";

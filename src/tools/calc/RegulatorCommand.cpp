@@ -30,8 +30,8 @@ int regulatorCommand(const QStringList &list, Streams io)
         if (!in.row)
             in.modelSelected = false;  // no such model: as if none was chosen
     }
-    in.supplyText = NormalizedVoltageEntry(args.option(QStringLiteral("supply")));
-    in.outputText = NormalizedVoltageEntry(args.option(QStringLiteral("vout")));
+    in.supplyText = NormalizedVoltageEntry(quantityOption(args, QStringLiteral("supply"), RegulatorVoltageUnit));
+    in.outputText = NormalizedVoltageEntry(quantityOption(args, QStringLiteral("vout"), RegulatorVoltageUnit));
 
     const Outcome outcome = SolveRegulator(in, DbCatalogue());
     if (outcome.stopped)
