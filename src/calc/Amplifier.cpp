@@ -19,21 +19,11 @@ struct Refused
     QString field;
 };
 
-// The whole text as a number, or none when it holds anything else.
-std::optional<double> wholeNumber(const QString &text)
-{
-    QString rest;
-    const std::optional<double> value = ReadLeadingNumber(text, &rest);
-    if (!value || !rest.isEmpty())
-        return std::nullopt;
-    return value;
-}
-
 enum class Entry { Positive, NotNegative, AnyNumber };
 
-// An entry read as a number in single precision, checked by its rule. An empty
-// entry that may be empty reads as 0.
-float readEntry(const QString &text, const char *description, const char *field, Entry rule)
+// An entry read as a quantity of its unit in single precision, checked by its
+// rule. An empty entry that may be empty reads as 0.
+float readEntry(const QString &text, Unit unit, const char *description, const char *field, Entry rule)
 {
     const QString name = QLatin1String(description);
     const auto refuse = [&](const QString &why) { return Refused{name + why, QLatin1String(field)}; };
@@ -42,7 +32,7 @@ float readEntry(const QString &text, const char *description, const char *field,
             throw refuse(QStringLiteral(" is a required field"));
         return 0;
     }
-    const std::optional<double> value = wholeNumber(text);
+    const std::optional<double> value = ReadQuantity(text, unit);
     if (!value)
         throw refuse(QStringLiteral(" must be a number"));
     if (std::fabs(*value) > double(std::numeric_limits<float>::max()))
@@ -78,12 +68,12 @@ Outcome SolveAmplifier(const AmplifierInput &in, const Catalogue &catalogue)
     outcome.fieldsFirst = true;
     float Vcc = 0, Zin = 0, Zout = 0, beta = 0, f = 0;
     try {
-        Vcc = readEntry(in.vcc, "Supply Voltage (Vcc)", "txtVcc", Entry::Positive);
-        Zin = readEntry(in.impedanceIn, "Input Impedance", "txtImpedanceIn", Entry::Positive);
-        Zout = readEntry(in.impedanceOut, "Output Impedance", "txtImpedanceOut", Entry::Positive);
-        beta = readEntry(in.beta, "Transistor Beta (Hfe)", "txtBeta", Entry::NotNegative);
-        f = readEntry(in.hzLow, "Low Frequency Limit", "txtHzLow", Entry::Positive);
-        readEntry(in.gain, "Minimum Desired Gain", "txtGain", Entry::AnyNumber);  // shown on the printout only
+        Vcc = readEntry(in.vcc, AmplifierVoltageUnit, "Supply Voltage (Vcc)", "txtVcc", Entry::Positive);
+        Zin = readEntry(in.impedanceIn, AmplifierImpedanceUnit, "Input Impedance", "txtImpedanceIn", Entry::Positive);
+        Zout = readEntry(in.impedanceOut, AmplifierImpedanceUnit, "Output Impedance", "txtImpedanceOut", Entry::Positive);
+        beta = readEntry(in.beta, AmplifierRatioUnit, "Transistor Beta (Hfe)", "txtBeta", Entry::NotNegative);
+        f = readEntry(in.hzLow, AmplifierFrequencyUnit, "Low Frequency Limit", "txtHzLow", Entry::Positive);
+        readEntry(in.gain, AmplifierRatioUnit, "Minimum Desired Gain", "txtGain", Entry::AnyNumber);  // shown on the printout only
     } catch (const Refused &refused) {
         return outcome.refuse(refused.text, refused.field);
     }

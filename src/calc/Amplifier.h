@@ -6,6 +6,7 @@
 
 #include "calc/Catalogue.h"
 #include "calc/Outcome.h"
+#include "core/Quantity.h"
 
 #include <QString>
 #include <QVector>
@@ -28,6 +29,11 @@ float BaseEmitterDrop(int typeCode);
 
 // The entries as typed; the type is the item data of the chosen list entry
 // (0 when none is chosen).
+inline constexpr Unit AmplifierVoltageUnit = Volts;
+inline constexpr Unit AmplifierImpedanceUnit = Ohms;
+inline constexpr Unit AmplifierFrequencyUnit = Hertz;
+inline constexpr Unit AmplifierRatioUnit = PlainNumber;  // beta and gain
+
 struct AmplifierInput
 {
     int transistorType = 0;
@@ -39,8 +45,8 @@ struct AmplifierInput
     QString gain;           // "Minimum Desired Gain": read, not used
 };
 
-// Each entry must be the whole of a number ("." or the locale's decimal
-// separator). Refused, with nothing written: an entry that is not a number,
+// Each entry must be a quantity of its unit (beta and gain plain numbers).
+// Refused, with nothing written: an entry that is no such quantity,
 // a supply, impedance or frequency that is empty or not above 0, a negative
 // beta, an entry beyond single precision.
 //

@@ -14,11 +14,11 @@ namespace kv {
 
 namespace {
 
-const QString Ohms = QStringLiteral("#,##0.#;-#,##0.#");
-const QString Percent = QStringLiteral("#0.00%;-#0.00%");
-const QString Seconds = QStringLiteral("#,##0.00000;-#,##0.00000");
-const QString Hertz = QStringLiteral("#,##0.0000;-#,##0.0000");
-const QString Microfarads = QStringLiteral("#0.######;-#0.######");
+const QString OhmsPattern = QStringLiteral("#,##0.#;-#,##0.#");
+const QString PercentPattern = QStringLiteral("#0.00%;-#0.00%");
+const QString SecondsPattern = QStringLiteral("#,##0.00000;-#,##0.00000");
+const QString HertzPattern = QStringLiteral("#,##0.0000;-#,##0.0000");
+const QString MicrofaradsPattern = QStringLiteral("#0.######;-#0.######");
 
 const QString BeyondRange = QStringLiteral("These values give results beyond the range of numbers");
 
@@ -29,28 +29,21 @@ struct BadEntry
     QString field;
 };
 
-// An entry with only its digits and decimal point kept (the locale's decimal
-// separator counts as the point); empty reads as 0. No digit at all, more
-// than one point, or beyond the range of numbers is refused.
-double entry(const QString &text, const char *field, const char *name)
+// An entry read as a quantity of its unit; empty reads as 0. Text that is no
+// such quantity, or beyond the range of numbers, is refused.
+double entry(const QString &text, Unit unit, const char *field, const char *name)
 {
     if (text.trimmed().isEmpty())
         return 0;
-    QString typed = text;
-    const QString separator = QLocale().decimalPoint();
-    if (separator != QLatin1String("."))
-        typed.replace(separator, QLatin1String("."));
-    const QString kept = StripToNumber(typed, false).toString();
-    bool ok = kept.count(QLatin1Char('.')) <= 1 && kept.contains(QRegularExpression(QStringLiteral("[0-9]")));
-    const double value = ok ? QLocale::c().toDouble(kept, &ok) : 0;
-    if (!ok || !std::isfinite(value))
+    const std::optional<double> value = ReadQuantity(text, unit);
+    if (!value)
         throw BadEntry{QStringLiteral("Please enter the %1 as a number").arg(QLatin1String(name)), QLatin1String(field)};
-    return value;
+    return *value;
 }
 
-float singleEntry(const QString &text, const char *field, const char *name)
+float singleEntry(const QString &text, Unit unit, const char *field, const char *name)
 {
-    const double value = entry(text, field, name);
+    const double value = entry(text, unit, field, name);
     if (value > double(std::numeric_limits<float>::max()))
         throw BadEntry{QStringLiteral("The %1 is too large").arg(QLatin1String(name)), QLatin1String(field)};
     return float(value);
@@ -58,8 +51,8 @@ float singleEntry(const QString &text, const char *field, const char *name)
 
 QString dutyMessage(const TimerRange &range)
 {
-    return QStringLiteral("A duty cycle between ") + FormatNumber(range.dutyMin, Percent) + QStringLiteral(" and ")
-        + FormatNumber(range.dutyMax, Percent) + QStringLiteral(" must be specified");
+    return QStringLiteral("A duty cycle between ") + FormatNumber(range.dutyMin, PercentPattern) + QStringLiteral(" and ")
+        + FormatNumber(range.dutyMax, PercentPattern) + QStringLiteral(" must be specified");
 }
 
 bool dutyInRange(float duty, const TimerRange &range)
@@ -75,10 +68,10 @@ void setTimeValues(Outcome &outcome, float C, float R1, float R2)
     const float low = finite(C * 0.693f * R2);
     const float period = finite(low + high);
     const float duty = divide(high, high + low);
-    outcome.write(QStringLiteral("txtTimeHigh"), FormatNumber(high, Seconds));
-    outcome.write(QStringLiteral("txtTimeLow"), FormatNumber(low, Seconds));
-    outcome.write(QStringLiteral("txtPeriod"), FormatNumber(period, Seconds));
-    outcome.write(QStringLiteral("txtDuty"), FormatNumber(duty, Percent));
+    outcome.write(QStringLiteral("txtTimeHigh"), FormatNumber(high, SecondsPattern));
+    outcome.write(QStringLiteral("txtTimeLow"), FormatNumber(low, SecondsPattern));
+    outcome.write(QStringLiteral("txtPeriod"), FormatNumber(period, SecondsPattern));
+    outcome.write(QStringLiteral("txtDuty"), FormatNumber(duty, PercentPattern));
     outcome.numbers.insert(QStringLiteral("High"), high);
     outcome.numbers.insert(QStringLiteral("Low"), low);
     outcome.numbers.insert(QStringLiteral("Period"), period);
@@ -88,17 +81,17 @@ void setTimeValues(Outcome &outcome, float C, float R1, float R2)
 Outcome fromComponents(const TimerInput &in)
 {
     Outcome outcome;
-    const float R1 = singleEntry(in.r1Text, "txtR1", "Resistor R1 Value");
+    const float R1 = singleEntry(in.r1Text, TimerResistorUnit, "txtR1", "Resistor R1 Value");
     if (in.range.rMin > R1)
-        return outcome.refuse(QStringLiteral("R1 should be greater than ") + FormatNumber(in.range.rMin, Ohms) + QStringLiteral(" ohms"),
+        return outcome.refuse(QStringLiteral("R1 should be greater than ") + FormatNumber(in.range.rMin, OhmsPattern) + QStringLiteral(" ohms"),
                               QStringLiteral("txtR1"));
-    const float R2 = singleEntry(in.r2Text, "txtR2", "Resistor R2 Value");
-    const float C = singleEntry(in.c1Text, "txtC1", "Capacitor C1 Value") / 1e6f;
+    const float R2 = singleEntry(in.r2Text, TimerResistorUnit, "txtR2", "Resistor R2 Value");
+    const float C = singleEntry(in.c1Text, TimerCapacitorUnit, "txtC1", "Capacitor C1 Value") / 1e6f;
     if (R1 * R2 * C == 0)
         return outcome.refuse(QStringLiteral("ERROR: Illegal value(s) for R1, R2 and/or C1"), QStringLiteral("txtR1"));
     setTimeValues(outcome, C, R1, R2);
     const double F = divide(1.0, double(float(outcome.number(QStringLiteral("Period")))));
-    outcome.write(QStringLiteral("txtHz"), FormatNumber(F, Hertz));
+    outcome.write(QStringLiteral("txtHz"), FormatNumber(F, HertzPattern));
     outcome.numbers.insert(QStringLiteral("F"), F);
     outcome.numbers.insert(QStringLiteral("C1"), C * 1e6f);
     outcome.numbers.insert(QStringLiteral("R1"), R1);
@@ -109,13 +102,13 @@ Outcome fromComponents(const TimerInput &in)
 Outcome fromCircuitData(const TimerInput &in)
 {
     Outcome outcome;
-    const double F = entry(in.hzText, "txtHz", "Output Frequency");
-    const float duty = singleEntry(in.dutyText, "txtDuty", "Duty Cycle") / 100.0f;
+    const double F = entry(in.hzText, TimerFrequencyUnit, "txtHz", "Output Frequency");
+    const float duty = singleEntry(in.dutyText, TimerPercentUnit, "txtDuty", "Duty Cycle") / 100.0f;
     if (!dutyInRange(duty, in.range))
         return outcome.refuse(dutyMessage(in.range), QStringLiteral("txtDuty"));
-    const float R2 = singleEntry(in.r2Text, "txtR2", "Resistor R2 Value");
+    const float R2 = singleEntry(in.r2Text, TimerResistorUnit, "txtR2", "Resistor R2 Value");
     if (in.range.rMin > R2)
-        return outcome.refuse(QStringLiteral("R2 should be be a minimum of ") + FormatNumber(in.range.rMin, Ohms) + QStringLiteral(" ohms"),
+        return outcome.refuse(QStringLiteral("R2 should be be a minimum of ") + FormatNumber(in.range.rMin, OhmsPattern) + QStringLiteral(" ohms"),
                               QStringLiteral("txtR2"));
     if (!(F > 0))
         return outcome.refuse(QStringLiteral("The Output Frequency must be greater than 0"), QStringLiteral("txtHz"));
@@ -124,8 +117,8 @@ Outcome fromCircuitData(const TimerInput &in)
     const float farads = single(C / 1e6);
     if (farads == 0)
         return outcome.refuse(BeyondRange, QStringLiteral("txtHz"));
-    outcome.write(QStringLiteral("txtR1"), FormatNumber(R1, Ohms));
-    outcome.write(QStringLiteral("txtC1"), FormatNumber(C, Microfarads));
+    outcome.write(QStringLiteral("txtR1"), FormatNumber(R1, OhmsPattern));
+    outcome.write(QStringLiteral("txtC1"), FormatNumber(C, MicrofaradsPattern));
     setTimeValues(outcome, farads, R1, R2);
     outcome.numbers.insert(QStringLiteral("F"), F);
     outcome.numbers.insert(QStringLiteral("C1"), C);
@@ -148,7 +141,7 @@ double capacitorMax(double F, const TimerRange &range)
 Outcome fromStandardValues(const TimerInput &in, const Catalogue &catalogue)
 {
     Outcome outcome;
-    const double F = entry(in.hzText, "txtHz", "Output Frequency");
+    const double F = entry(in.hzText, TimerFrequencyUnit, "txtHz", "Output Frequency");
     if (!(F > 0))
         return outcome.refuse(QStringLiteral("The Output Frequency must be greater than 0"), QStringLiteral("txtHz"));
     QVector<float> resistors;
@@ -156,23 +149,23 @@ Outcome fromStandardValues(const TimerInput &in, const Catalogue &catalogue)
         resistors << float(r);
     if (resistors.size() > TimerSearchLimit)
         return outcome.refuse(QStringLiteral("The catalogue holds more than %1 resistors between ").arg(TimerSearchLimit)
-                                  + FormatNumber(in.range.rMin, Ohms) + QStringLiteral(" and ") + FormatNumber(in.range.rMax, Ohms)
+                                  + FormatNumber(in.range.rMin, OhmsPattern) + QStringLiteral(" and ") + FormatNumber(in.range.rMax, OhmsPattern)
                                   + QStringLiteral(" ohms"),
                               QStringLiteral("txtHz"));
     const double cMin = finite(capacitorMin(F, in.range));
     const double cMax = finite(capacitorMax(F, in.range));
-    const float C = singleEntry(in.c1Text, "cboCapacitors", "Capacitor C1 Value");
+    const float C = singleEntry(in.c1Text, TimerCapacitorUnit, "cboCapacitors", "Capacitor C1 Value");
     if (C < cMin || C > cMax)
-        return outcome.refuse(QStringLiteral("The Capacitor must be in the range of ") + FormatNumber(cMin, Microfarads)
-                                  + QStringLiteral(" and ") + FormatNumber(cMax, Microfarads),
+        return outcome.refuse(QStringLiteral("The Capacitor must be in the range of ") + FormatNumber(cMin, MicrofaradsPattern)
+                                  + QStringLiteral(" and ") + FormatNumber(cMax, MicrofaradsPattern),
                               QStringLiteral("cboCapacitors"));
     const float farads = C / 1e6f;
-    const float T = singleEntry(in.toleranceText, "txtTolerance", "Frequency Tolerance") / 100.0f;
+    const float T = singleEntry(in.toleranceText, TimerPercentUnit, "txtTolerance", "Frequency Tolerance") / 100.0f;
     if (T < in.range.toleranceMin || T > in.range.toleranceMax)
-        return outcome.refuse(QStringLiteral("The Tolerance percentage must be between ") + FormatNumber(in.range.toleranceMin, Percent)
-                                  + QStringLiteral(" and ") + FormatNumber(in.range.toleranceMax, Percent),
+        return outcome.refuse(QStringLiteral("The Tolerance percentage must be between ") + FormatNumber(in.range.toleranceMin, PercentPattern)
+                                  + QStringLiteral(" and ") + FormatNumber(in.range.toleranceMax, PercentPattern),
                               QStringLiteral("txtTolerance"));
-    const float D = singleEntry(in.dutyText, "txtDuty", "Duty Cycle") / 100.0f;
+    const float D = singleEntry(in.dutyText, TimerPercentUnit, "txtDuty", "Duty Cycle") / 100.0f;
     if (!dutyInRange(D, in.range))
         return outcome.refuse(dutyMessage(in.range), QStringLiteral("txtDuty"));
 
@@ -200,10 +193,10 @@ Outcome fromStandardValues(const TimerInput &in, const Catalogue &catalogue)
     }
     if (!chosen)  // every deviation beyond any sensible figure
         return outcome.refuse(BeyondRange, QStringLiteral("txtHz"));
-    outcome.write(QStringLiteral("txtR1"), FormatNumber(chosen->r1, Ohms));
-    outcome.write(QStringLiteral("txtR2"), FormatNumber(chosen->r2, Ohms));
-    outcome.write(QStringLiteral("txtHz"), FormatNumber(chosen->frequency, Hertz));
-    outcome.write(QStringLiteral("txtTolerance"), FormatNumber(chosen->deviation, Percent));
+    outcome.write(QStringLiteral("txtR1"), FormatNumber(chosen->r1, OhmsPattern));
+    outcome.write(QStringLiteral("txtR2"), FormatNumber(chosen->r2, OhmsPattern));
+    outcome.write(QStringLiteral("txtHz"), FormatNumber(chosen->frequency, HertzPattern));
+    outcome.write(QStringLiteral("txtTolerance"), FormatNumber(chosen->deviation, PercentPattern));
     setTimeValues(outcome, farads, chosen->r1, chosen->r2);
     outcome.numbers.insert(QStringLiteral("F"), chosen->frequency);
     outcome.numbers.insert(QStringLiteral("C1"), C);
@@ -304,9 +297,8 @@ QVector<double> TimerCapacitorChoices(const QString &hzText, const TimerRange &r
 {
     if (hzText.size() <= 1)
         return {};
-    QString rest;
-    const std::optional<double> F = ReadLeadingNumber(hzText.trimmed(), &rest);
-    if (!F || !rest.isEmpty() || !(*F > 0))
+    const std::optional<double> F = ReadQuantity(hzText, TimerFrequencyUnit);
+    if (!F || !(*F > 0))
         return {};
     const double cMin = capacitorMin(*F, range);
     const double cMax = capacitorMax(*F, range);
@@ -331,7 +323,7 @@ QMap<QString, QString> TimerSchematicValues(const Outcome &outcome)
     return {{QStringLiteral("R1"), NumberText(float(number("R1"))) + QStringLiteral(" \u03a9")},
             {QStringLiteral("R2"), NumberText(float(number("R2"))) + QStringLiteral(" \u03a9")},
             {QStringLiteral("C1"), NumberText(float(number("C1"))) + QStringLiteral(" \u00b5F")},
-            {QStringLiteral("F"), texts.value(QStringLiteral("txtHz"), FormatNumber(number("F"), Hertz)) + QStringLiteral(" Hz")},
+            {QStringLiteral("F"), texts.value(QStringLiteral("txtHz"), FormatNumber(number("F"), HertzPattern)) + QStringLiteral(" Hz")},
             {QStringLiteral("HIGH"), texts.value(QStringLiteral("txtTimeHigh")) + QStringLiteral(" s")},
             {QStringLiteral("LOW"), texts.value(QStringLiteral("txtTimeLow")) + QStringLiteral(" s")},
             {QStringLiteral("PERIOD"), texts.value(QStringLiteral("txtPeriod")) + QStringLiteral(" s")},

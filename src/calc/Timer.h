@@ -7,6 +7,7 @@
 
 #include "calc/Catalogue.h"
 #include "calc/Outcome.h"
+#include "core/Quantity.h"
 
 #include <QString>
 #include <QVector>
@@ -41,9 +42,14 @@ std::optional<TimerRange> TimerRangeOf(const std::optional<TimerLimits> &limits)
 // "50%-99%": a range written for the window's range captions.
 QString TimerRangeCaption(float low, float high);
 
+inline constexpr Unit TimerResistorUnit = Ohms;
+inline constexpr Unit TimerCapacitorUnit = Microfarads;
+inline constexpr Unit TimerFrequencyUnit = Hertz;
+inline constexpr Unit TimerPercentUnit = Percent;  // duty cycle and tolerance
+
 // The entries as typed. For type 3 c1Text is the text of the chosen catalogue
-// capacitor. Every entry keeps only its digits and decimal point before it is
-// read (so 4k7 reads as 47); an empty entry reads as 0.
+// capacitor. Every entry is a quantity of its unit (so 4k7 is 4700 ohms); an
+// empty entry reads as 0.
 struct TimerInput
 {
     int type = 0;

@@ -15,18 +15,18 @@ namespace {
 struct Entry
 {
     const QString &text;
+    Unit unit;
     const char *field;
     const char *name;
 };
 
-// The whole text as one number in single precision; none when the text is
-// empty, not a number as a whole, or beyond single precision.
-std::optional<float> plainSingle(const QString &text, bool *tooLarge)
+// The text as a quantity of its unit in single precision; none when the text
+// is empty, no such quantity, or beyond single precision.
+std::optional<float> plainSingle(const QString &text, Unit unit, bool *tooLarge)
 {
     *tooLarge = false;
-    QString rest;
-    const std::optional<double> value = ReadLeadingNumber(text.trimmed(), &rest);
-    if (!value || !rest.isEmpty())
+    const std::optional<double> value = ReadQuantity(text, unit);
+    if (!value)
         return std::nullopt;
     if (std::fabs(*value) > double(std::numeric_limits<float>::max())) {
         *tooLarge = true;
@@ -48,15 +48,15 @@ Outcome SolveZener(const ZenerInput &in, const Catalogue &)
 {
     Outcome outcome;
     outcome.fieldsFirst = true;  // the zener current stays in view behind the "too low" message
-    const Entry entries[] = {{in.vccText, "txtVcc", "Supply Voltage (Vcc)"},
-                             {in.vzText, "txtVz", "Zener Voltage (Vz)"},
-                             {in.wzText, "txtWz", "Zener Wattage (Wz)"},
-                             {in.iminText, "txtImin", "Load Current, Minimum (Imin)"},
-                             {in.imaxText, "txtImax", "Load Current, Maximum (Imax)"}};
+    const Entry entries[] = {{in.vccText, ZenerVoltageUnit, "txtVcc", "Supply Voltage (Vcc)"},
+                             {in.vzText, ZenerVoltageUnit, "txtVz", "Zener Voltage (Vz)"},
+                             {in.wzText, ZenerWattageUnit, "txtWz", "Zener Wattage (Wz)"},
+                             {in.iminText, ZenerCurrentUnit, "txtImin", "Load Current, Minimum (Imin)"},
+                             {in.imaxText, ZenerCurrentUnit, "txtImax", "Load Current, Maximum (Imax)"}};
     float values[5] = {};
     for (int i = 0; i < 5; ++i) {
         bool tooLarge = false;
-        const std::optional<float> value = plainSingle(entries[i].text, &tooLarge);
+        const std::optional<float> value = plainSingle(entries[i].text, entries[i].unit, &tooLarge);
         const QString name = QLatin1String(entries[i].name);
         if (tooLarge)
             return outcome.refuse(QStringLiteral("The ") + name + QStringLiteral(" is too large"), QLatin1String(entries[i].field));

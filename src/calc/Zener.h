@@ -7,6 +7,7 @@
 
 #include "calc/Catalogue.h"
 #include "calc/Outcome.h"
+#include "core/Quantity.h"
 
 #include <QString>
 #include <QVector>
@@ -25,6 +26,10 @@ const QVector<ZenerTolerance> &ZenerTolerances();
 
 // The entries as typed (txtVcc, txtVz, txtWz in mW, txtImin and txtImax in
 // mA) and the item data of the chosen tolerance.
+inline constexpr Unit ZenerVoltageUnit = Volts;
+inline constexpr Unit ZenerWattageUnit = Milliwatts;
+inline constexpr Unit ZenerCurrentUnit = Milliamperes;
+
 struct ZenerInput
 {
     QString vccText;
@@ -35,8 +40,8 @@ struct ZenerInput
     int tolerance = 0;
 };
 
-// Each entry is read as one number as a whole ("." or the locale's decimal
-// separator) in single precision, and every step is worked in single
+// Each entry is read as a quantity of its unit (volts, milliwatts,
+// milliamperes) in single precision, and every step is worked in single
 // precision, the test of the rating included: Izm = Wz / Vz / 1000 (t = 0) or
 // (Wz - t) / ((1 + t) Vz) / 1000, with t the tolerance / 100.
 //

@@ -91,6 +91,7 @@ private slots:
         const QString silicon = Voltages + QStringLiteral("Vb=1.56 Volts; ") + Parts
                                 + QStringLiteral("R1=6.8 K Ohms; R2=1.1 K Ohms; C1=3.3 MFD; C2=1.5 MFD; C3=330 MFD; Beta=100; GainC3=200");
         QTest::newRow("silicon, the sample data") << "2 12 1000 10000 100 100 50" << silicon;
+        QTest::newRow("the sample data with units") << "2 12V 1k 10kOhm 100 0.1kHz 50" << silicon;
         QTest::newRow("silicon, beta 0 is 100") << "2 12 1000 10000 0 100 50" << silicon;
         QTest::newRow("silicon, beta empty is 100") << "2 12 1000 10000 - 100 -" << silicon;
         QTest::newRow("germanium, beta 0 is 100")
@@ -196,7 +197,8 @@ private slots:
     {
         QTest::addColumn<QString>("entries");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << "2 12V 1000 10000 100 100" << "Supply Voltage (Vcc) must be a number @txtVcc";
+        QTest::newRow("letters") << "2 12Vdc 1000 10000 100 100" << "Supply Voltage (Vcc) must be a number @txtVcc";
+        QTest::newRow("ohms for a frequency") << "2 12 1k 10k 100 100R" << "Low Frequency Limit must be a number @txtHzLow";
         QTest::newRow("empty supply") << "2 - 1000 10000 100 100" << "Supply Voltage (Vcc) is a required field @txtVcc";
         QTest::newRow("zero supply") << "2 0 1000 10000 100 100" << "Supply Voltage (Vcc) must be greater than 0 @txtVcc";
         QTest::newRow("huge supply") << "2 1e39 1000 10000 100 100" << "Supply Voltage (Vcc) is too large @txtVcc";

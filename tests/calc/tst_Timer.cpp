@@ -134,11 +134,13 @@ private slots:
         QTest::newRow("R1 0, RMin 0") << "5 0 1000 0" << "ERROR: Illegal value(s) for R1, R2 and/or C1 @txtR1" << "";
         QTest::newRow("C1 0") << "0 1000 1000 1000" << "ERROR: Illegal value(s) for R1, R2 and/or C1 @txtR1" << "";
         QTest::newRow("C1 empty") << "- 1000 1000 1000" << "ERROR: Illegal value(s) for R1, R2 and/or C1 @txtR1" << "";
-        // Only digits and the point are kept: 4k7 reads as 47, -1000 as 1000.
-        QTest::newRow("unit letters dropped") << "5 1000 4k7 1000" << ""
-            << "txtTimeHigh=0.00363; txtTimeLow=0.00016; txtPeriod=0.00379; txtDuty=95.70%; txtHz=263.8028";
-        QTest::newRow("sign dropped") << "5 -1000 1000 1000" << ""
+        // Quantities as engineers write them: 4k7 is 4700 ohms, 5u 5 microfarads.
+        QTest::newRow("4k7 and 5u") << "5u 1k 4k7 1000" << ""
+            << "txtTimeHigh=0.01975; txtTimeLow=0.01629; txtPeriod=0.03604; txtDuty=54.81%; txtHz=27.7500";
+        QTest::newRow("units written out") << "5000nF 1000Ohms 1kOhm 1000" << ""
             << "txtTimeHigh=0.00693; txtTimeLow=0.00347; txtPeriod=0.01039; txtDuty=66.67%; txtHz=96.2001";
+        QTest::newRow("negative R1") << "5 -1000 1000 1000" << "R1 should be greater than 1,000. ohms @txtR1" << "";
+        QTest::newRow("volts for a resistor") << "5 1000 5V 1000" << "Please enter the Resistor R2 Value as a number @txtR2" << "";
         QTest::newRow("two points") << "5 1.000.0 1000 0" << "Please enter the Resistor R1 Value as a number @txtR1" << "";
         QTest::newRow("no digit") << "abc 1000 1000 0" << "Please enter the Capacitor C1 Value as a number @txtC1" << "";
         QTest::newRow("beyond single precision") << "5 1000 1" + QString(40, QLatin1Char('0')) + " 0"

@@ -85,7 +85,10 @@ private slots:
         QTest::newRow("below in single precision only: refused") << "12 9.1 910 10 100 0" << tooLow("910") << "txtIzm=100.0";
 
         QTest::newRow("no supply") << "- 9.1 1000 50 100 0" << "Please enter the Supply Voltage (Vcc) as a number @txtVcc" << "";
-        QTest::newRow("letters after the number") << "12 9.1V 1000 50 100 0" << "Please enter the Zener Voltage (Vz) as a number @txtVz" << "";
+        QTest::newRow("sample data with units") << "12V 9V1 1W 50mA 0.1A 0" << ""
+            << "txtIzm=109.9; txtR1=18.1; txtR1Watts=0.6; txtC1WVDC=11; txtC1=133";
+        QTest::newRow("volts for a current") << "12 9.1 1000 50V 100 0"
+            << "Please enter the Load Current, Minimum (Imin) as a number @txtImin" << "";
         QTest::newRow("no maximum current") << "12 9.1 1000 50 abc 0"
             << "Please enter the Load Current, Maximum (Imax) as a number @txtImax" << "";
         QTest::newRow("beyond single precision") << "12 9.1 1e39 50 100 0" << "The Zener Wattage (Wz) is too large @txtWz" << "";

@@ -23,12 +23,12 @@ int amplifierCommand(const QStringList &list, Streams io)
             throw Failure{QStringLiteral("--transistor-type takes %1; usage: %2").arg(takes, usage)};
         in.transistorType = *code;
     }
-    in.vcc = args.option(QStringLiteral("vcc"));
-    in.impedanceIn = args.option(QStringLiteral("impedance-in"));
-    in.impedanceOut = args.option(QStringLiteral("impedance-out"));
-    in.beta = args.option(QStringLiteral("beta"));
-    in.hzLow = args.option(QStringLiteral("hz-low"));
-    in.gain = args.option(QStringLiteral("gain"));
+    in.vcc = quantityOption(args, QStringLiteral("vcc"), AmplifierVoltageUnit);
+    in.impedanceIn = quantityOption(args, QStringLiteral("impedance-in"), AmplifierImpedanceUnit);
+    in.impedanceOut = quantityOption(args, QStringLiteral("impedance-out"), AmplifierImpedanceUnit);
+    in.beta = quantityOption(args, QStringLiteral("beta"), AmplifierRatioUnit);
+    in.hzLow = quantityOption(args, QStringLiteral("hz-low"), AmplifierFrequencyUnit);
+    in.gain = quantityOption(args, QStringLiteral("gain"), AmplifierRatioUnit);
     return printOutcome(SolveAmplifier(in, DbCatalogue()), io);
 }
 

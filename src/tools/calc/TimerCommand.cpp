@@ -34,20 +34,19 @@ int timerCommand(const QStringList &list, Streams io)
         if (in.type == 0)
             throw Failure{QStringLiteral("--calculation-type takes 1, 2 or 3; usage: ") + usage};
     }
-    in.hzText = args.option(QStringLiteral("hz"));
-    in.c1Text = args.option(QStringLiteral("c1"));
-    in.r1Text = args.option(QStringLiteral("r1"));
-    in.r2Text = args.option(QStringLiteral("r2"));
-    in.dutyText = args.option(QStringLiteral("duty"));
-    in.toleranceText = args.option(QStringLiteral("tolerance"));
+    in.hzText = quantityOption(args, QStringLiteral("hz"), TimerFrequencyUnit);
+    in.c1Text = quantityOption(args, QStringLiteral("c1"), TimerCapacitorUnit);
+    in.r1Text = quantityOption(args, QStringLiteral("r1"), TimerResistorUnit);
+    in.r2Text = quantityOption(args, QStringLiteral("r2"), TimerResistorUnit);
+    in.dutyText = quantityOption(args, QStringLiteral("duty"), TimerPercentUnit);
+    in.toleranceText = quantityOption(args, QStringLiteral("tolerance"), TimerPercentUnit);
     if (in.type == 3) {
         in.c1Text.clear();
         if (args.has(QStringLiteral("capacitors"))) {
-            bool ok = false;
-            const double wanted = args.option(QStringLiteral("capacitors")).trimmed().toDouble(&ok);
+            const std::optional<double> wanted = ReadQuantity(args.option(QStringLiteral("capacitors")), TimerCapacitorUnit);
             const QVector<double> choices = TimerCapacitorChoices(in.hzText, in.range, catalogue);
             for (const double choice : choices)
-                if (ok && std::fabs(choice - wanted) <= choice * 1e-9)
+                if (wanted && std::fabs(choice - *wanted) <= choice * 1e-9)
                     in.c1Text = TimerCapacitorText(choice);
             if (in.c1Text.isEmpty()) {
                 QStringList offered;

@@ -17,11 +17,11 @@ int zenerCommand(const QStringList &list, Streams io)
                                            QStringLiteral("imax"), QStringLiteral("tolerance")});
     refuseOverflow(args);
     ZenerInput in;
-    in.vccText = args.option(QStringLiteral("vcc"));
-    in.vzText = args.option(QStringLiteral("vz"));
-    in.wzText = args.option(QStringLiteral("wz"));
-    in.iminText = args.option(QStringLiteral("imin"));
-    in.imaxText = args.option(QStringLiteral("imax"));
+    in.vccText = quantityOption(args, QStringLiteral("vcc"), ZenerVoltageUnit);
+    in.vzText = quantityOption(args, QStringLiteral("vz"), ZenerVoltageUnit);
+    in.wzText = quantityOption(args, QStringLiteral("wz"), ZenerWattageUnit);
+    in.iminText = quantityOption(args, QStringLiteral("imin"), ZenerCurrentUnit);
+    in.imaxText = quantityOption(args, QStringLiteral("imax"), ZenerCurrentUnit);
     if (args.has(QStringLiteral("tolerance"))) {
         const QString tolerance = args.option(QStringLiteral("tolerance")).trimmed();
         bool listed = false;
