@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                       "StripToNumber kept a character other than digits and points", text);
     }
 
-    if (const std::optional<double> field = ReadCapacitorField(text, locale))
+    if (const std::optional<double> field = ReadCapacitorField(text, Microfarads, locale))
         check(std::isfinite(*field), "ReadCapacitorField gave a non-finite number", text);
 
     try {

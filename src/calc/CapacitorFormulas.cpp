@@ -100,8 +100,8 @@ Outcome SolveCapacitorFormulas(const CapacitorFormulasInput &in, const Catalogue
 {
     Outcome outcome;
     outcome.write(QStringLiteral("txtMerit"), QString());
-    const auto read = [](const QString &text) {
-        const std::optional<double> value = ReadCapacitorField(text);
+    const auto read = [](const QString &text, Unit unit) {
+        const std::optional<double> value = ReadCapacitorField(text, unit);
         if (!value)
             throw QuietStop{};
         return *value;
@@ -109,14 +109,14 @@ Outcome SolveCapacitorFormulas(const CapacitorFormulasInput &in, const Catalogue
     CapacitorValues values;
     double degrees = 0;
     try {
-        values.PF.value = read(in.powerFactor) / 100;
-        values.D.value = read(in.dissipationFactor) / 100;
-        values.Xc.value = read(in.reactance);
-        values.R.value = read(in.resistance);
-        values.Z.value = read(in.impedance);
-        values.f.value = read(in.frequency);
-        values.C.value = finite(read(in.capacitance) * CapacitanceFactor(in.units));
-        degrees = read(in.phaseAngle);
+        values.PF.value = read(in.powerFactor, CapacitorFactorUnit) / 100;
+        values.D.value = read(in.dissipationFactor, CapacitorFactorUnit) / 100;
+        values.Xc.value = read(in.reactance, CapacitorOhmsUnit);
+        values.R.value = read(in.resistance, CapacitorOhmsUnit);
+        values.Z.value = read(in.impedance, CapacitorOhmsUnit);
+        values.f.value = read(in.frequency, CapacitorFrequencyUnit);
+        values.C.value = finite(read(in.capacitance, CapacitanceUnit(in.units)) * CapacitanceFactor(in.units));
+        degrees = read(in.phaseAngle, CapacitorAngleUnit);
         values.theta.value = finite(degrees * RadiansPerDegree);
     } catch (const QuietStop &) {
         outcome.stopped = true;
@@ -195,45 +195,20 @@ Outcome SolveCapacitorFormulas(const CapacitorFormulasInput &in, const Catalogue
     return outcome;
 }
 
-std::optional<double> ReadCapacitorField(const QString &text, const QLocale &locale)
+Unit CapacitanceUnit(int unitCode)
+{
+    switch (unitCode) {
+    case CapacitorUnit::Microfarads: return Microfarads;
+    case CapacitorUnit::Picofarads: return Picofarads;
+    default: return Farads;
+    }
+}
+
+std::optional<double> ReadCapacitorField(const QString &text, Unit unit, const QLocale &locale)
 {
     if (text.isEmpty())
         return 0.0;
-    const QString trimmed = text.trimmed();
-    // A marking with its multiplier in place of the point: 4k7 is 4.7 k, 1M5 is 1.5 M.
-    static const QRegularExpression marking(QStringLiteral("^([0-9]+)([kKmM])([0-9]+)$"));
-    if (const QRegularExpressionMatch m = marking.match(trimmed); m.hasMatch()) {
-        const double multiplier = m.captured(2).compare(QLatin1String("k"), Qt::CaseInsensitive) == 0 ? 1e3 : 1e6;
-        const double value = (m.captured(1) + QLatin1Char('.') + m.captured(3)).toDouble() * multiplier;
-        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-    }
-    // Where the locale's decimal separator is not "." and the text holds it,
-    // it is the point and "." only groups thousands.
-    const QString localPoint = locale.decimalPoint();
-    const bool pointIsLocal = localPoint != QLatin1String(".") && trimmed.contains(localPoint);
-    QString kept;
-    for (const QChar c : trimmed) {
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('E') || c == QLatin1Char('-') || c == QLatin1Char('+'))
-            kept += c;
-        else if (c == QLatin1Char('.') && !pointIsLocal)
-            kept += c;
-        else if (pointIsLocal && localPoint == QString(c))
-            kept += QLatin1Char('.');
-    }
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)(E[+-]?[0-9]+)?$"));
-    if (!number.match(kept).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    double value = kept.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    if (trimmed.contains(QLatin1Char('K'), Qt::CaseInsensitive))
-        value *= 1e3;
-    else if (trimmed.contains(QLatin1Char('M'), Qt::CaseInsensitive))
-        value *= 1e6;
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadQuantity(text, unit, locale);
 }
 
 double CapacitanceFactor(int unit)

@@ -6,6 +6,7 @@
 
 #include "calc/Catalogue.h"
 #include "calc/Outcome.h"
+#include "core/Quantity.h"
 
 #include <QLocale>
 #include <QString>
@@ -92,13 +93,17 @@ struct CapacitorFormulasInput
 // txtC is written in). No catalogue figure is needed.
 Outcome SolveCapacitorFormulas(const CapacitorFormulasInput &input, const Catalogue &catalogue);
 
-// Reads a field of the window: an empty text is 0; otherwise only the digits,
-// ".", "E", "-" and "+" count (so 1,000.0 reads 1000, 6.28% reads 6.28, 4k7
-// reads 47000), the locale's decimal separator counting as the point when the
-// text holds one; a "K" (either case) multiplies by 1000, else an "M" by 10^6.
-// Nothing when what is left is no number (only blanks, 4.7E, 1-6, beyond the
-// range of a double).
-std::optional<double> ReadCapacitorField(const QString &text, const QLocale &locale = QLocale());
+// The units of the fields; the capacitance is in the unit of the list.
+inline constexpr Unit CapacitorFrequencyUnit = Hertz;
+inline constexpr Unit CapacitorAngleUnit = Degrees;
+inline constexpr Unit CapacitorOhmsUnit = Ohms;      // reactance, impedance, resistance
+inline constexpr Unit CapacitorFactorUnit = Percent;  // dissipation and power factor
+Unit CapacitanceUnit(int unitCode);
+
+// Reads a field of the window as a quantity of its unit: an empty text is 0;
+// nothing when the text is no such quantity (only blanks, 4.7E, 1-6, 5 V in
+// an impedance, beyond the range of a double).
+std::optional<double> ReadCapacitorField(const QString &text, Unit unit, const QLocale &locale = QLocale());
 
 // The factor from a unit to farads (1, 10^-6, 10^-12).
 double CapacitanceFactor(int unit);

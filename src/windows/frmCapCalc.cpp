@@ -105,7 +105,7 @@ void frmCapCalc::SetCapacitanceText(double farads)
     } else {
         // The capacitance shown, in the unit it is written in; a text that
         // cannot be read leaves the field and its unit as they are.
-        const std::optional<double> shown = ReadCapacitorField(ui->txtC->text());
+        const std::optional<double> shown = ReadCapacitorField(ui->txtC->text(), CapacitanceUnit(CapacitorUnits));
         if (!shown)
             return;
         value = *shown;

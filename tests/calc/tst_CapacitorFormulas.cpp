@@ -120,34 +120,40 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("field");  // 0 frequency, 1 capacitance in microfarads, 2 per cent, 3 ohms
         QTest::addColumn<bool>("readable");
         QTest::addColumn<double>("value");
-        QTest::newRow("empty") << "C" << "" << true << 0.0;
-        QTest::newRow("grouped, one decimal") << "C" << "1,000.0" << true << 1000.0;
-        QTest::newRow("per cent") << "C" << "6.28%" << true << 6.28;
-        QTest::newRow("k in place of the point") << "C" << "4k7" << true << 4700.0;
-        QTest::newRow("m is mega") << "C" << "2.2m" << true << 2200000.0;
-        QTest::newRow("k before M") << "C" << "1kM" << true << 1000.0;
-        QTest::newRow("kHz") << "C" << " 10 kHz " << true << 10000.0;
-        QTest::newRow("scientific") << "C" << "1.00E-06" << true << 1e-6;
-        QTest::newRow("lower-case e is dropped") << "C" << "1e3" << true << 13.0;
-        QTest::newRow("blanks only") << "C" << "   " << false << 0.0;
-        QTest::newRow("exponent without digits") << "C" << "4.7E" << false << 0.0;
-        QTest::newRow("sign inside") << "C" << "1-6" << false << 0.0;
-        QTest::newRow("letters only") << "C" << "abc" << false << 0.0;
-        QTest::newRow("beyond a double") << "C" << "1E400" << false << 0.0;
-        QTest::newRow("decimal comma") << "de_DE" << "159,2" << true << 159.2;
-        QTest::newRow("decimal comma, scientific") << "de_DE" << "1,00E-06" << true << 1e-6;
-        QTest::newRow("point where the comma is the decimal") << "de_DE" << "1.5" << true << 1.5;
-        QTest::newRow("comma groups in English") << "C" << "159,2" << true << 1592.0;
+        QTest::newRow("empty") << "C" << "" << 1 << true << 0.0;
+        QTest::newRow("grouped, one decimal") << "C" << "1,000.0" << 3 << true << 1000.0;
+        QTest::newRow("per cent") << "C" << "6.28%" << 2 << true << 6.28;
+        QTest::newRow("k in place of the point") << "C" << "4k7" << 3 << true << 4700.0;
+        QTest::newRow("m is milli") << "C" << "2.2m" << 3 << true << 0.0022;
+        QTest::newRow("kHz") << "C" << " 10 kHz " << 0 << true << 10000.0;
+        QTest::newRow("MHz") << "C" << "2.5MHz" << 0 << true << 2.5e6;
+        QTest::newRow("nanofarads in microfarads") << "C" << "100n" << 1 << true << 0.1;
+        QTest::newRow("picofarads in microfarads") << "C" << "470 pF" << 1 << true << 0.00047;
+        QTest::newRow("scientific") << "C" << "1.00E-06" << 1 << true << 1e-6;
+        QTest::newRow("lower-case e") << "C" << "1e3" << 3 << true << 1000.0;
+        QTest::newRow("blanks only") << "C" << "   " << 1 << false << 0.0;
+        QTest::newRow("exponent without digits") << "C" << "4.7E" << 1 << false << 0.0;
+        QTest::newRow("sign inside") << "C" << "1-6" << 1 << false << 0.0;
+        QTest::newRow("letters only") << "C" << "abc" << 1 << false << 0.0;
+        QTest::newRow("volts for an impedance") << "C" << "5 V" << 3 << false << 0.0;
+        QTest::newRow("beyond a double") << "C" << "1E400" << 1 << false << 0.0;
+        QTest::newRow("decimal comma") << "de_DE" << "159,2" << 3 << true << 159.2;
+        QTest::newRow("decimal comma, scientific") << "de_DE" << "1,00E-06" << 1 << true << 1e-6;
+        QTest::newRow("point where the comma is the decimal") << "de_DE" << "1.5" << 3 << true << 1.5;
+        QTest::newRow("comma between thousands in English") << "C" << "1,592" << 3 << true << 1592.0;
     }
     void readField()
     {
         QFETCH(QString, locale);
         QFETCH(QString, text);
+        QFETCH(int, field);
         QFETCH(bool, readable);
         QFETCH(double, value);
-        const std::optional<double> read = ReadCapacitorField(text, QLocale(locale));
+        const Unit units[] = {CapacitorFrequencyUnit, CapacitanceUnit(CapacitorUnit::Microfarads), CapacitorFactorUnit, CapacitorOhmsUnit};
+        const std::optional<double> read = ReadCapacitorField(text, units[field], QLocale(locale));
         QCOMPARE(read.has_value(), readable);
         if (readable)
             QCOMPARE(*read, value);
@@ -319,7 +325,12 @@ private slots:
             const Outcome first = SolveCapacitorFormulas(entries("frequency=12345; c=0.1; resistance=10", 1), MemoryCatalogue());
             QVERIFY(!first.hasMessage());
             for (const FieldValue &f : first.written) {
-                const std::optional<double> read = ReadCapacitorField(f.text);
+                const Unit unit = f.field == QLatin1String("txtFrequency") ? CapacitorFrequencyUnit
+                                  : f.field == QLatin1String("txtC")         ? CapacitanceUnit(1)
+                                  : f.field.contains(QLatin1String("Factor")) || f.field == QLatin1String("txtMerit") ? CapacitorFactorUnit
+                                  : f.field == QLatin1String("txtPhaseAngle") ? CapacitorAngleUnit
+                                                                              : CapacitorOhmsUnit;
+                const std::optional<double> read = ReadCapacitorField(f.text, unit);
                 QVERIFY2(read.has_value(), qPrintable(f.text));
                 if (f.field == QLatin1String("txtFrequency"))
                     QCOMPARE(*read, 12345.0);

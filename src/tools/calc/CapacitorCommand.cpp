@@ -28,18 +28,15 @@ int capacitorCommand(const QStringList &list, Streams io)
             throw Failure{QStringLiteral("--units takes 0 (farads), 1 (microfarads) or 2 (picofarads); usage: ") + usage};
         in.units = units.toInt();
     }
-    // The fields in the window's order, with the option that fills each.
-    const QList<QPair<QString, QString *>> fields = {
-        {QStringLiteral("frequency"), &in.frequency},
-        {QStringLiteral("c"), &in.capacitance},
-        {QStringLiteral("phase-angle"), &in.phaseAngle},
-        {QStringLiteral("reactance"), &in.reactance},
-        {QStringLiteral("impedance"), &in.impedance},
-        {QStringLiteral("resistance"), &in.resistance},
-        {QStringLiteral("dissipation-factor"), &in.dissipationFactor},
-        {QStringLiteral("power-factor"), &in.powerFactor}};
-    for (const auto &[option, text] : fields)
-        *text = args.option(option);
+    refuseOverflow(args);
+    in.frequency = quantityOption(args, QStringLiteral("frequency"), CapacitorFrequencyUnit);
+    in.capacitance = quantityOption(args, QStringLiteral("c"), CapacitanceUnit(in.units));
+    in.phaseAngle = quantityOption(args, QStringLiteral("phase-angle"), CapacitorAngleUnit);
+    in.reactance = quantityOption(args, QStringLiteral("reactance"), CapacitorOhmsUnit);
+    in.impedance = quantityOption(args, QStringLiteral("impedance"), CapacitorOhmsUnit);
+    in.resistance = quantityOption(args, QStringLiteral("resistance"), CapacitorOhmsUnit);
+    in.dissipationFactor = quantityOption(args, QStringLiteral("dissipation-factor"), CapacitorFactorUnit);
+    in.powerFactor = quantityOption(args, QStringLiteral("power-factor"), CapacitorFactorUnit);
     const QStringList names = {QStringLiteral("txtFrequency"),  QStringLiteral("txtC"),          QStringLiteral("txtPhaseAngle"),
                                QStringLiteral("txtReactance"),  QStringLiteral("txtImpedance"),  QStringLiteral("txtResistance"),
                                QStringLiteral("txtDissipationFactor"), QStringLiteral("txtPowerFactor"), QStringLiteral("txtMerit")};
@@ -53,8 +50,10 @@ int capacitorCommand(const QStringList &list, Streams io)
         return status;
     // The fields as the window shows them after the run.
     QMap<QString, QString> shown;
-    for (int i = 0; i < fields.size(); ++i)
-        shown[names[i]] = *fields[i].second;
+    const QString *entries[] = {&in.frequency, &in.capacitance, &in.phaseAngle, &in.reactance,
+                                &in.impedance, &in.resistance, &in.dissipationFactor, &in.powerFactor};
+    for (int i = 0; i < 8; ++i)
+        shown[names[i]] = *entries[i];
     for (const FieldValue &written : outcome.written)
         shown[written.field] = written.text;
     FieldValues printed;
@@ -63,8 +62,7 @@ int capacitorCommand(const QStringList &list, Streams io)
             printed.push_back({name, shown.value(name)});
     if (outcome.stopped) {
         printFields(printed, io.out);
-        return printFailure(QStringLiteral("no result for these entries (a field that is no number, a division by zero or a number "
-                                           "out of range)"),
+        return printFailure(QStringLiteral("no result for these entries (a division by zero or a number out of range)"),
                             io.err);
     }
     const int results = printResults(printed, io);
