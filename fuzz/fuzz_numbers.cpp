@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(std::isfinite(*field), "ReadCapacitorField gave a non-finite number", text);
 
     try {
-        const double specified = SpecifiedValue(text, locale);
+        const double specified = SpecifiedValue(text, StandardPart::Resistor, locale);
         check(std::isfinite(specified), "SpecifiedValue gave a non-finite number", text);
     } catch (const AppError &e) {
         check(e.number() == 13, "SpecifiedValue failed with an error other than a type mismatch", text);

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "core/DataAccess.h"
 #include "core/NumberFormat.h"
+#include "core/Quantity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,21 +19,6 @@ namespace {
 QColor fromBgr(unsigned bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-// What a unit letter or word multiplies the number by, in ohms or microfarads.
-double multiplierOf(const QString &unit)
-{
-    const QString u = unit.toUpper();
-    if (u == QLatin1String("K"))
-        return 1e3;
-    if (u == QLatin1String("M") || u == QLatin1String("MEG"))
-        return 1e6;
-    if (u == QLatin1String("PF"))
-        return 1e-6;
-    if (u == QLatin1String("NF"))
-        return 1e-3;
-    return 1;  // R, ohms, MFD, uF
 }
 
 }  // namespace
@@ -91,41 +77,14 @@ QStringList BandNames(const Bands &bands)
     return names;
 }
 
-double SpecifiedValue(const QString &text, const QLocale &locale)
+double SpecifiedValue(const QString &text, StandardPart part, const QLocale &locale)
 {
-    // White space carries no meaning: "2.2 K Ohms" is read as "2.2KOhms".
-    const QString compact = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
-    if (compact.isEmpty())
+    if (text.trimmed().isEmpty())
         return 0;
-
-    std::optional<double> value;
-    // A letter in place of the decimal point, as resistors are marked: "4k7",
-    // "2R2", "R47", "1M5".
-    static const QRegularExpression marking(QStringLiteral("^(\\d*)([RKM])(\\d+)(?:OHMS?|\u03A9|\u2126)?$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ohms(QStringLiteral("^(R|K|M|MEG)?(?:OHMS?|\u03A9|\u2126)?$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression farads(QStringLiteral("^(PF|NF|MFD|UF|\u00B5F|\u03BCF)$"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch code = marking.match(compact);
-    if (code.hasMatch()) {
-        const QString digits = QStringLiteral("0") + code.captured(1) + QLatin1Char('.') + code.captured(3);
-        value = digits.toDouble() * multiplierOf(code.captured(2));
-    } else {
-        // A number as the program writes it (in the locale's way), then a unit.
-        QString rest;
-        if (const std::optional<double> number = ReadLeadingNumber(compact, &rest, locale)) {
-            const QRegularExpressionMatch resistance = ohms.match(rest);
-            const QRegularExpressionMatch capacitance = farads.match(rest);
-            if (resistance.hasMatch())
-                value = *number * multiplierOf(resistance.captured(1));
-            else if (capacitance.hasMatch())
-                value = *number * multiplierOf(capacitance.captured(1));
-        }
-    }
-    if (!value || !std::isfinite(*value))
+    const std::optional<double> value = ReadQuantity(text, part == StandardPart::Resistor ? Ohms : Microfarads, locale);
+    if (!value)
         throw AppError(err::TypeMismatch, QStringLiteral("Type mismatch"));
-    // 15 significant digits, so that "470 pF" is the double nearest 0.00047 and
-    // not one binary step beside it.
-    return QString::number(*value, 'g', 15).toDouble();
+    return *value;
 }
 
 QString StandardRowText(StandardPart part, double value, const QLocale &locale)

@@ -63,13 +63,11 @@ struct StandardRow
 };
 
 // The specified value of a window, in ohms or microfarads; an empty text gives 0.
-// Read as the calculators write it, in the locale's way ("4,3 K Ohms" in German,
-// "1,200 Ohms", "0.47 MFD", "470 pF") or as a resistor is marked ("4k7", "2R2",
-// "470R", "10M"): a number (ReadNumber's rule), then an optional multiplier R,
-// K, M (mega, in either case) or MEG, then an optional "Ohm"/"Ohms"/"Ω"; or a
-// number and one of pF, nF, MFD, uF, µF. Throws a type mismatch (13) for any
-// other text ("abc", "1.2.3", "Ohms").
-double SpecifiedValue(const QString &text, const QLocale &locale = QLocale());
+// Read as a quantity of the part (ReadQuantity): as the calculators write it,
+// in the locale's way ("4,3 K Ohms" in German, "1,200 Ohms", "0.47 MFD",
+// "470 pF"), or as a part is marked ("4k7", "2R2", "10M", "100n"). Throws a
+// type mismatch (13) for any other text ("abc", "1.2.3", "Ohms", "5 V").
+double SpecifiedValue(const QString &text, StandardPart part, const QLocale &locale = QLocale());
 
 // The row text of a value: "910.0 Ohms ", "100.0 MFD " (with the trailing blank).
 QString StandardRowText(StandardPart part, double value, const QLocale &locale = QLocale());

@@ -1,5 +1,6 @@
 #include "windows/Printouts.h"
 
+#include "calc/Amplifier.h"
 #include "calc/StandardValues.h"
 #include "core/NumberFormat.h"
 #include "reports/Report.h"
@@ -80,8 +81,10 @@ std::shared_ptr<Report> AmplifierPrintout(QWidget &window)
                 QStringLiteral("txtVc"), QStringLiteral("txtVe")});
     // The impedances rounded to the nearest catalogue resistor, with their unit.
     for (const QString &name : {QStringLiteral("txtImpedanceIn"), QStringLiteral("txtImpedanceOut")})
-        report->control(name).text = GetStandardResistor(ReadNumber(fieldText(window, name)), true).toString();
-    report->control(QStringLiteral("txtVcc")).text = FormatVolts(float(ReadNumber(fieldText(window, QStringLiteral("txtVcc")))));
+        report->control(name).text =
+            GetStandardResistor(ReadQuantity(fieldText(window, name), AmplifierImpedanceUnit).value_or(0), true).toString();
+    report->control(QStringLiteral("txtVcc")).text =
+        FormatVolts(float(ReadQuantity(fieldText(window, QStringLiteral("txtVcc")), AmplifierVoltageUnit).value_or(0)));
     const auto *type = window.findChild<QComboBox *>(QStringLiteral("cboTransistorType"));
     report->control(QStringLiteral("txtType")).text = type ? type->currentText() : QString();
     return titled(report, window);

@@ -53,7 +53,7 @@ bool frmCapacitors::ShowStandardCapacitors()
     bool shown = false;
     HideCapacitorRows();
     ErrorBoundary(IgnoreError, [&] {
-        const double specified = SpecifiedValue(ui->txtCalculatedCapacitor->text());
+        const double specified = SpecifiedValue(ui->txtCalculatedCapacitor->text(), StandardPart::Capacitor);
         const QList<StandardRow> rows = FindStandardRows(WorkingDatabase(), StandardPart::Capacitor, specified);
         m_rows.show(rows);
         shown = !rows.isEmpty();

@@ -256,7 +256,7 @@ void frmResistors::ShowStandardResistors()
     // The rows of an earlier search go first: a value that cannot be read shows none.
     HideResistorRows();
     ErrorBoundary(IgnoreError, [this] {
-        const double specified = SpecifiedValue(ui->txtCalculatedResistor->text());
+        const double specified = SpecifiedValue(ui->txtCalculatedResistor->text(), StandardPart::Resistor);
         m_rows.show(FindStandardRows(WorkingDatabase(), StandardPart::Resistor, specified));
     });
 }

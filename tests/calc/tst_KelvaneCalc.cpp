@@ -62,6 +62,14 @@ private slots:
         QTest::newRow("ohms reads entries as the window does") << QStringList{"ohms", "--current", "2 A", "--power", "10"} << 0
                                                                << "txtResistance\t2.5\ntxtVoltage\t5\ntxtCapacitorVoltage\t6\ntxtCapacitance\t3000\n"
                                                                << "";
+        QTest::newRow("ohms, 10 mA at 5 V") << QStringList{"ohms", "--current", "10 mA", "--voltage", "5"} << 0
+                                            << "txtResistance\t500\ntxtPower_0\t0.05\ntxtPower_1\t50\ntxtCapacitorVoltage\t6\n"
+                                               "txtCapacitance\t15\n"
+                                            << "";
+        QTest::newRow("ohms, 1k at 12 V") << QStringList{"ohms", "--resistance", "1k", "--voltage", "12"} << 0
+                                          << "txtCurrent_0\t0.012\ntxtCurrent_1\t12\ntxtPower_0\t0.144\ntxtPower_1\t144\n"
+                                             "txtCapacitorVoltage\t15\ntxtCapacitance\t18\n"
+                                          << "";
         QTest::newRow("ohms message") << QStringList{"ohms", "--current", "0.02"} << 1 << ""
                                       << "You have supplied only 1 value\nTwo values must be known to calculate the other values\n";
         QTest::newRow("led") << QStringList{"led", "--led-id", "12", "--supply", "12"} << 0
@@ -112,6 +120,8 @@ private slots:
             << QStringList{"timer", "--calculation-type", "2", "--hz", "1000", "--duty", "50", "--r2", "10000"} << 1 << ""
             << "A duty cycle between 50.00% and 99.00% must be specified\n";
         QTest::newRow("standard resistor") << QStringList{"std-resistor", "5000"} << 0 << "value\t5100\ntext\t5.1 K Ohms\n" << "";
+        QTest::newRow("standard resistor 4k7") << QStringList{"std-resistor", "4k7"} << 0 << "value\t4700\ntext\t4.7 K Ohms\n" << "";
+        QTest::newRow("standard capacitor 100n") << QStringList{"std-capacitor", "100n"} << 0 << "value\t0.1\ntext\t0.1 MFD\n" << "";
         QTest::newRow("standard capacitor of a kind") << QStringList{"std-capacitor", "0.47", "--kind", "1"} << 0
                                                       << "value\t0.47\ntext\t0.47 MFD\n" << "";
         QTest::newRow("capacitor: 100 nF at 1 kHz") << QStringList{"capacitor", "--frequency", "1000", "--c", "0.1", "--units", "1"} << 0
@@ -178,8 +188,16 @@ private slots:
                           "0.000027 0.000033 0.000039 0.000047 0.000056 0.000068 0.000082 0.0001 0.00012 0.00015 0.00018 0.00022 "
                           "0.00027 0.00033 0.00039 0.00047 0.00056 0.00068 0.00082 0.001 0.0012 0.0015 0.0018 0.0022 0.0027 0.0033 "
                           "0.0039 0.0047 0.0056 0.0068 0.0082 0.01 0.012\n";
-        QTest::newRow("zener entry not a number") << QStringList{"zener", "--vcc", "12", "--vz", "5.1V"} << 1 << ""
-                                                  << "Please enter the Zener Voltage (Vz) as a number\n";
+        QTest::newRow("zener entry missing") << QStringList{"zener", "--vcc", "12", "--vz", "5.1V"} << 1 << ""
+                                             << "Please enter the Zener Wattage (Wz) as a number\n";
+        // An entry that is no quantity of its field is a usage error naming the option.
+        QTest::newRow("volts for a current") << QStringList{"ohms", "--current", "5 V", "--voltage", "5"} << 2 << ""
+                                             << "kelvane-calc: --current takes a number of amperes, such as 1.5 or 10 mA, not \"5 V\"\n";
+        QTest::newRow("words after a voltage") << QStringList{"zener", "--vcc", "12 volts please"} << 2 << ""
+                                               << "kelvane-calc: --vcc takes a number of volts, such as 12 or 4.5 V, not \"12 volts please\"\n";
+        QTest::newRow("ohms for a capacitance") << QStringList{"std-capacitor", "4k7 Ohms"} << 2 << ""
+                                                << "kelvane-calc: MICROFARADS takes a number of microfarads, such as 0.1, 100n or 2u2, not "
+                                                   "\"4k7 Ohms\"\n";
         QTest::newRow("supply below the LED") << QStringList{"led", "--led-id", "12", "--supply", "1.5"} << 1 << ""
                                               << "Invalid Supply voltage specified\nIt must be above the LED voltage of 2.00 volts\n";
         QTest::newRow("amplifier without its supply")
@@ -208,7 +226,7 @@ private slots:
         QTest::newRow("capacitor: zero resistance divides by zero")
             << QStringList{"capacitor", "--frequency", "1000", "--c", "1", "--resistance", "0"} << 2
             << "txtFrequency\t1000\ntxtC\t1\ntxtResistance\t0\n"
-            << "kelvane-calc: no result for these entries (a field that is no number, a division by zero or a number out of range)\n";
+            << "kelvane-calc: no result for these entries (a division by zero or a number out of range)\n";
         QTest::newRow("capacitor unit code unknown") << QStringList{"capacitor", "--c", "1", "--units", "3"} << 2 << ""
                                                      << "kelvane-calc: --units takes 0 (farads), 1 (microfarads) or 2 (picofarads); usage: capacitor "
                                                         "[--frequency F] [--c C] [--units 0|1|2] [--phase-angle D] [--reactance X] [--impedance Z] "

@@ -25,12 +25,13 @@ enum class Rule { Entry, ResistorWindow, CapacitorWindow };
 
 // Reads a text as the field that shows it does, in the default locale; NaN when
 // the text cannot be read there.
-double readBack(const QString &text, Rule rule)
+// An entry is read in `unit`.
+double readBack(const QString &text, Rule rule, Unit unit = PlainNumber)
 {
     if (rule == Rule::Entry)
-        return ReadNumber(text);
+        return ReadQuantity(text, unit).value_or(std::numeric_limits<double>::quiet_NaN());
     try {
-        return SpecifiedValue(text);
+        return SpecifiedValue(text, rule == Rule::ResistorWindow ? StandardPart::Resistor : StandardPart::Capacitor);
     } catch (...) {
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -44,6 +45,12 @@ Rule ruleOf(const QString &field)
     if (field == QLatin1String("txtCapMFD") || field == QLatin1String("txtC1") || field == QLatin1String("txtC2"))
         return Rule::CapacitorWindow;
     return Rule::Entry;
+}
+
+// The unit of a result field that writes one after its number.
+Unit unitOf(const QString &field)
+{
+    return field == QLatin1String("txtWatts") ? Watts : PlainNumber;
 }
 
 // The result fields of every calculator for a few inputs, as written in the
@@ -153,10 +160,10 @@ private slots:
         row("CapacitorText", 0.47, 0.47);
         row("CapacitorText", 4.7, 4.7);
         row("CapacitorText", 4700, 4700);
-        row("FormatAmps", 0.0255, 25.5);
+        row("FormatAmps", 0.0255, 0.0255);
         row("FormatAmps", 1.5, 1.5);
         row("FormatAmps", 1234.5, 1234.5);
-        row("FormatVolts", 0.5, 500);
+        row("FormatVolts", 0.5, 0.5);
         row("FormatVolts", 12, 12);
         row("FormatVolts", 1200, 1200);
     }
@@ -170,6 +177,7 @@ private slots:
             QLocale::setDefault(QLocale(name));
             QString text;
             Rule rule = Rule::Entry;
+            Unit unit = PlainNumber;
             if (writer == QLatin1String("NumberText")) {
                 text = NumberText(value);
             } else if (writer == QLatin1String("NumberText float")) {
@@ -182,12 +190,14 @@ private slots:
                 rule = Rule::CapacitorWindow;
             } else if (writer == QLatin1String("FormatAmps")) {
                 text = FormatAmps(float(value));
+                unit = Amperes;
             } else if (writer == QLatin1String("FormatVolts")) {
                 text = FormatVolts(float(value));
+                unit = Volts;
             } else {
                 text = FormatNumber(value, writer);
             }
-            const double read = readBack(text, rule);
+            const double read = readBack(text, rule, unit);
             if (writer == QLatin1String("NumberText float") || writer.startsWith(QLatin1String("Format")))
                 QVERIFY2(qFuzzyCompare(float(read), float(expected)), qPrintable(name + QStringLiteral(": ") + text));
             else
@@ -211,10 +221,14 @@ private slots:
                 QCOMPARE(fields[i].field, plain[i].field);
                 const Rule rule = ruleOf(fields[i].field);
                 const QString where = name + QStringLiteral(" ") + fields[i].field + QStringLiteral(": ") + fields[i].text;
-                const double read = readBack(fields[i].text, rule);
+                const Unit unit = unitOf(fields[i].field);
+                const double read = readBack(fields[i].text, rule, unit);
                 QLocale::setDefault(QLocale::c());
-                const double expected = readBack(plain[i].text, rule);
+                const double expected = readBack(plain[i].text, rule, unit);
                 QLocale::setDefault(QLocale(name));
+                // A catalogue's own text ("1/2 Watt") is no number, and the same in every locale.
+                if (std::isnan(expected) && fields[i].text == plain[i].text)
+                    continue;
                 QVERIFY2(std::isfinite(read) && read == expected,
                          qPrintable(where + QStringLiteral(" reads ") + QString::number(read, 'g', 17) + QStringLiteral(", not ")
                                     + QString::number(expected, 'g', 17)));

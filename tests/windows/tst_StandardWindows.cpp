@@ -149,7 +149,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         double read = -1;
-        ErrorBoundary(IgnoreError, [&] { read = SpecifiedValue(text, QLocale::c()); });
+        // A text with farads is for the capacitor window, any other for the resistor window.
+        const StandardPart part = text.contains(QLatin1Char('F')) ? StandardPart::Capacitor : StandardPart::Resistor;
+        ErrorBoundary(IgnoreError, [&] { read = SpecifiedValue(text, part, QLocale::c()); });
         QCOMPARE(read, value);
     }
 
@@ -177,7 +179,8 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(double, value);
         double read = -1;
-        ErrorBoundary(IgnoreError, [&] { read = SpecifiedValue(text, QLocale(locale)); });
+        const StandardPart part = text.contains(QLatin1Char('F')) ? StandardPart::Capacitor : StandardPart::Resistor;
+        ErrorBoundary(IgnoreError, [&] { read = SpecifiedValue(text, part, QLocale(locale)); });
         QCOMPARE(read, value);
     }
 

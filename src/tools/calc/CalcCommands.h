@@ -77,6 +77,9 @@ void refuseOverflow(const Arguments &args);
 // given). Text that is no such quantity ("5 V" for a current) is a usage error
 // naming the option.
 QString quantityOption(const Arguments &args, const QString &name, Unit unit);
+// A value of the command line (named `name` in its usage) read as a quantity
+// of `unit`; text that is none is a usage error.
+double quantityValue(const QString &text, const QString &name, Unit unit);
 
 // Reads an option that names a list entry by a whole number. No number that
 // fits an int (checked before it becomes one) is a usage error: "--NAME takes

@@ -96,14 +96,30 @@ void refuseOverflow(const Arguments &args)
     }
 }
 
+namespace {
+
+Failure notAQuantity(const QString &name, Unit unit, const QString &text)
+{
+    const QString takes = unit.quantity == Quantity::Number ? QStringLiteral("a number") : QStringLiteral("a number of ") + UnitName(unit);
+    return Failure{QStringLiteral("%1 takes %2, such as %3, not \"%4\"").arg(name, takes, UnitExample(unit), text)};
+}
+
+}  // namespace
+
 QString quantityOption(const Arguments &args, const QString &name, Unit unit)
 {
     const QString text = args.option(name);
-    if (!text.isEmpty() && !ReadQuantity(text, unit)) {
-        const QString takes = unit.quantity == Quantity::Number ? QStringLiteral("a number") : QStringLiteral("a number of ") + UnitName(unit);
-        throw Failure{QStringLiteral("--%1 takes %2, such as %3, not \"%4\"").arg(name, takes, UnitExample(unit), text)};
-    }
+    if (!text.isEmpty() && !ReadQuantity(text, unit))
+        throw notAQuantity(QStringLiteral("--") + name, unit, text);
     return text;
+}
+
+double quantityValue(const QString &text, const QString &name, Unit unit)
+{
+    const std::optional<double> value = ReadQuantity(text, unit);
+    if (!value)
+        throw notAQuantity(name, unit, text);
+    return *value;
 }
 
 std::optional<int> entryNumber(const Arguments &args, const QString &name, const QString &takes, const QString &usage)

@@ -21,7 +21,7 @@ int standardResistorCommand(const QStringList &list, Streams io)
 {
     const Arguments args = parseArguments(list, QStringLiteral("std-resistor OHMS"), {QStringLiteral("OHMS")}, {});
     refuseOverflow(args);
-    const double value = ReadNumber(args.values[0]);
+    const double value = quantityValue(args.values[0], QStringLiteral("OHMS"), Ohms);
     return printResults({{QStringLiteral("value"), valueText(GetStandardResistor(value, false).toDouble())},
                          {QStringLiteral("text"), GetStandardResistor(value, true).toString()}},
                         io);
@@ -33,7 +33,7 @@ int standardCapacitorCommand(const QStringList &list, Streams io)
     const Arguments args = parseArguments(list, QStringLiteral("std-capacitor MICROFARADS [--kind 1|2|3]"), {QStringLiteral("MICROFARADS")},
                                           {QStringLiteral("kind")});
     refuseOverflow(args);
-    const double value = ReadNumber(args.values[0]);
+    const double value = quantityValue(args.values[0], QStringLiteral("MICROFARADS"), Microfarads);
     const double kindNumber = ReadNumber(args.option(QStringLiteral("kind")));
     const int kind = kindNumber >= 1 && kindNumber <= 3 ? int(kindNumber) : 0;  // anything else: any kind
     return printResults({{QStringLiteral("value"), valueText(GetStandardCapacitor(value, kind, false).toDouble())},
