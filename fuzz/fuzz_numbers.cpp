@@ -7,6 +7,7 @@
 #include "calc/CapacitorFormulas.h"
 #include "calc/ResistorBands.h"
 #include "core/NumberFormat.h"
+#include "core/Quantity.h"
 #include "platform/AppError.h"
 
 using namespace kv;
@@ -49,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 check((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'),
                       "StripToNumber kept a character other than digits and points", text);
     }
+
+    for (const Unit unit : {PlainNumber, Volts, Milliamperes, Ohms, Microfarads, Picofarads, Hertz, Milliwatts, Percent, Degrees})
+        if (const std::optional<double> quantity = ReadQuantity(text, unit, locale))
+            check(std::isfinite(*quantity), "ReadQuantity gave a non-finite number", text);
 
     if (const std::optional<double> field = ReadCapacitorField(text, Microfarads, locale))
         check(std::isfinite(*field), "ReadCapacitorField gave a non-finite number", text);

@@ -3,6 +3,7 @@
 #include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
+#include "core/Quantity.h"
 #include "forms/FieldHelpers.h"
 #include "forms/FieldMetadata.h"
 #include "forms/FieldState.h"
@@ -222,6 +223,14 @@ frmResistors::frmResistors(QWidget *parent) : FormWindow(parent), ui(std::make_u
         wireField(ui->txtCalculatedResistor, QStringLiteral("Entered desired resistor value in Ohms"));
         wireStandardMenus();
         handle(ui->cmdShow, &QPushButton::clicked, "cmdShow_Click", [this] {
+            // A value typed here that is no resistance is refused, not searched.
+            const QString typed = ui->txtCalculatedResistor->text();
+            if (!typed.trimmed().isEmpty() && !ReadQuantity(typed, Ohms)) {
+                HideResistorRows();
+                MsgBox(QuantityRefusal(QStringLiteral("Resistance"), Ohms), Msg::Exclamation, messageTitle());
+                ui->txtCalculatedResistor->setFocus();
+                return;
+            }
             ShowStandardResistors();
             rtnStatusMessage(this, QString(""));
         });

@@ -375,6 +375,7 @@ private slots:
         QTest::newRow("letters clear the rows") << "abc" << "";
         QTest::newRow("two points clear the rows") << "1.2.3" << "";
         QTest::newRow("an unknown unit clears the rows") << "4.7 K xyz" << "";
+        QTest::newRow("volts clear the rows") << "5 V" << "";
     }
 
     void resistorsTyped()
@@ -393,9 +394,17 @@ private slots:
 
         field->clear();
         QTest::keyClicks(field, text);
+        const qsizetype messages = m_folder->dialogs().shown.size();
         QTest::mouseClick(show, Qt::LeftButton);
         QCOMPARE(rowTexts(window, QStringLiteral("txtResistor")), split(rows));
         QCOMPARE(rowBands(window, QStringLiteral("fraResistor")).size(), split(rows).size());
+        // Text that is no resistance is refused with a message naming the quantity.
+        QCOMPARE(m_folder->dialogs().shown.size(), messages + (rows.isEmpty() ? 1 : 0));
+        if (rows.isEmpty()) {
+            QCOMPARE(m_folder->dialogs().shown.last().text,
+                     QStringLiteral("Please enter the Resistance as a number of ohms, such as 470, 4k7 or 1.5 MOhm"));
+            QTRY_VERIFY(field->hasFocus());
+        }
 
         window->findChild<QAction *>(QStringLiteral("mnuReturn"))->trigger();
         QTRY_VERIFY(FormWindow::loadedWindows().isEmpty());
