@@ -152,7 +152,7 @@ std::optional<RegulatorRow> DbCatalogue::regulator(int id) const
 
 std::optional<TimerLimits> DbCatalogue::timerLimits() const
 {
-    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT * FROM Timers ORDER BY ID"), CursorType::Static, LockType::ReadOnly);
+    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT * FROM Timers WHERE ID = 1"), CursorType::Static, LockType::ReadOnly);
     if (rs.eof())
         return std::nullopt;
     return TimerLimits{column(rs, "RMin"), column(rs, "RMax"), column(rs, "DutyMin"),

@@ -72,12 +72,12 @@ Outcome SolveZener(const ZenerInput &in, const Catalogue &)
     if (!(Vcc > Vz))
         return outcome.refuse(QStringLiteral("The Supply Voltage (Vcc) must be greater than the Zener Voltage (Vz)"),
                               QStringLiteral("txtVcc"));
-    if (!(Wz > 0))
-        return outcome.refuse(QStringLiteral("The Zener Wattage (Wz) must be greater than 0"), QStringLiteral("txtWz"));
+    // A wattage of 0 is caught by the rating test below, which names the
+    // wattage needed; no maximum load current (0) needs no zener current.
     if (Imin < 0)
         return outcome.refuse(QStringLiteral("The Load Current, Minimum (Imin) must not be negative"), QStringLiteral("txtImin"));
-    if (!(Imax > 0))
-        return outcome.refuse(QStringLiteral("The Load Current, Maximum (Imax) must be greater than 0"), QStringLiteral("txtImax"));
+    if (Imax < 0)
+        return outcome.refuse(QStringLiteral("The Load Current, Maximum (Imax) must not be negative"), QStringLiteral("txtImax"));
 
     const float t = float(in.tolerance) / 100.0f;
     const QString beyondRange = QStringLiteral("These values give results beyond the range of numbers");

@@ -141,9 +141,12 @@ void rtnComboKeyPress(QComboBox *combo, int &keyAscii)
     } else {
         search.SearchText += typed;
     }
+    // A choice made by typing is a choice like a click: the list's handlers run.
     const int found = combo->findText(search.SearchText, Qt::MatchStartsWith);
-    if (found >= 0)
+    if (found >= 0 && found != combo->currentIndex()) {
         combo->setCurrentIndex(found);
+        emit combo->activated(found);
+    }
     keyAscii = 0;
     search.LastKeyTime = now;
 }

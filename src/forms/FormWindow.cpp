@@ -146,7 +146,8 @@ void FormWindow::gotFocus(QWidget *field)
         return;
     if (wiring->onFocus != OnFocus::StatusOnly)
         rtnSelectText();
-    if (wiring->onFocus != OnFocus::SelectOnly && !wiring->statusText.isEmpty())
+    // An empty status text shows the default one.
+    if (wiring->onFocus != OnFocus::SelectOnly)
         rtnStatusMessage(this, wiring->statusText);
 }
 

@@ -27,8 +27,8 @@ public:
     // How a field reacts when it gets the focus.
     enum class OnFocus { SelectAndStatus, SelectOnly, StatusOnly };
 
-    // Wires a text box or list: GotFocus selects its text and shows statusText,
-    // KeyPress moves on with Enter.
+    // Wires a text box or list: GotFocus selects its text and shows statusText
+    // (empty: the default status text), KeyPress moves on with Enter.
     void wireField(QWidget *field, const QString &statusText = {}, OnFocus onFocus = OnFocus::SelectAndStatus);
     // Wires a drop-down list with type-ahead search.
     void wireTypeAhead(QComboBox *combo, const QString &statusText = {}, OnFocus onFocus = OnFocus::SelectAndStatus);

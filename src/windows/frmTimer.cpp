@@ -39,11 +39,11 @@ frmTimer::frmTimer(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
         ui->cboCapacitors->hide();
         LineUpGrids({ui->entriesLayout, ui->resultsLayout});
 
-        wireField(ui->cboCalculationType, QStringLiteral("Select Desired Calculation"));
-        wireField(ui->chkSample, {}, OnFocus::SelectOnly);
+        wireTypeAhead(ui->cboCalculationType, QStringLiteral("Select Desired Calculation"));
+        wireField(ui->chkSample, {}, OnFocus::StatusOnly);
         wireField(ui->txtHz, QStringLiteral("Frequency of Waveform"));
-        wireField(ui->txtC1, {}, OnFocus::SelectOnly);
-        wireField(ui->cboCapacitors, QStringLiteral("Select a standard Capacitor"));
+        wireField(ui->txtC1);
+        wireTypeAhead(ui->cboCapacitors, QStringLiteral("Select a standard Capacitor"));
         wireField(ui->txtR1, QStringLiteral("Timer Resistor R1"));
         wireField(ui->txtR2, QStringLiteral("Timer Resistor R2"));
         wireField(ui->txtDuty, QStringLiteral("Duty Cycle of Waveform"));
@@ -118,8 +118,15 @@ void frmTimer::rtnCalculateTimer(int type)
     in.dutyText = ui->txtDuty->text();
     in.toleranceText = ui->txtTolerance->text();
     in.range = m_range;
+    if (type == 3 && m_search && in.hzText == m_search->hzShown && in.toleranceText == m_search->toleranceShown) {
+        in.hzText = m_search->hzAsked;
+        in.toleranceText = m_search->toleranceAsked;
+    }
     const Outcome outcome = SolveTimer(in, DbCatalogue());
     applyOutcome(outcome);
+    m_search.reset();
+    if (type == 3 && !outcome.numbers.isEmpty())
+        m_search = SearchRequest{in.hzText, in.toleranceText, ui->txtHz->text(), ui->txtTolerance->text()};
     if (!outcome.numbers.isEmpty())
         ShowSchematic(ui->imgSchematic, Schematic, TimerSchematicValues(outcome));
 }

@@ -45,6 +45,14 @@ private:
 
     std::unique_ptr<Ui::frmTimer> ui;
     TimerRange m_range;
+    // A search writes the frequency it reached and its deviation over the
+    // frequency and tolerance asked for; while the fields still show them,
+    // Calculate searches again for what was asked.
+    struct SearchRequest
+    {
+        QString hzAsked, toleranceAsked, hzShown, toleranceShown;
+    };
+    std::optional<SearchRequest> m_search;
 };
 
 }  // namespace kv

@@ -75,6 +75,18 @@ private slots:
         QCOMPARE(timers->RMax.toDouble(), 1000000.0);
     }
 
+    // The timer limits are the row with ID 1, whatever other rows there are.
+    void timerLimitsAreRowOne()
+    {
+        m_folder->open()->executeNative(QStringLiteral("INSERT INTO Timers (ID, RMin, RMax, DutyMin, DutyMax, ToleranceMin, ToleranceMax) "
+                                                       "VALUES (0, 5000, 10000, 0.6, 0.9, 0.02, 0.4)"));
+        std::optional<TimerLimits> timers = DbCatalogue().timerLimits();
+        QVERIFY(timers);
+        QCOMPARE(timers->RMin.toDouble(), 1000.0);
+        m_folder->open()->executeNative(QStringLiteral("DELETE FROM Timers WHERE ID = 1"));
+        QVERIFY(!DbCatalogue().timerLimits());
+    }
+
     // The LED solver on the catalogue held in memory gives the worked example.
     void ledSolverInMemory()
     {

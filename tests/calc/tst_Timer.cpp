@@ -415,6 +415,16 @@ private slots:
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblTolerance"))->text(), QStringLiteral("1%-50%"));
         QCOMPARE(types->count(), 3);
         QVERIFY(!calculate->isEnabled());
+        // Typing several letters chooses the type they begin, as a click would.
+        types->setFocus();
+        QTest::keyClicks(types, QStringLiteral("Calculate component values u"));
+        QCOMPARE(types->currentIndex(), 2);
+        QVERIFY(calculate->isEnabled());
+        // The sample box, which has no status text of its own, shows the default one.
+        edit("txtHz")->setFocus();
+        QTRY_COMPARE(statusText(w), QStringLiteral("Frequency of Waveform"));
+        w->findChild<QCheckBox *>(QStringLiteral("chkSample"))->setFocus();
+        QTRY_COMPARE(statusText(w), app().form.DefaultStatusText);
         const QImage empty = w->findChild<QLabel *>(QStringLiteral("imgSchematic"))->pixmap().toImage();
 
         // Type 2: components from circuit data.
@@ -476,6 +486,13 @@ private slots:
         QVERIFY(!text("txtR2").isEmpty());
         QVERIFY(text("txtHz").startsWith(QLatin1String("1,0")) || text("txtHz").startsWith(QLatin1String("9")));
         QVERIFY(!text("txtPeriod").isEmpty());
+        // Calculate again on the window's own results searches for what was asked again.
+        const QString r1 = text("txtR1"), hz = text("txtHz"), tolerance = text("txtTolerance");
+        QTest::mouseClick(calculate, Qt::LeftButton);
+        QCOMPARE(folder.dialogs().shown.size(), 1);  // no refusal of the tolerance it wrote
+        QCOMPARE(text("txtR1"), r1);
+        QCOMPARE(text("txtHz"), hz);
+        QCOMPARE(text("txtTolerance"), tolerance);
 
         // The sample of type 3 picks the 0.0015 MFD capacitor from the list.
         choose(2);

@@ -97,10 +97,13 @@ private slots:
             << "The Supply Voltage (Vcc) must be greater than the Zener Voltage (Vz) @txtVcc" << "";
         QTest::newRow("negative supply") << "-12 5 1000 50 100 0"
             << "The Supply Voltage (Vcc) must be greater than the Zener Voltage (Vz) @txtVcc" << "";
-        QTest::newRow("wattage 0") << "12 9.1 0 50 100 0" << "The Zener Wattage (Wz) must be greater than 0 @txtWz" << "";
+        QTest::newRow("wattage 0: too low, naming the wattage needed") << "12 9.1 0 50 100 0" << tooLow("910") << "txtIzm=0.0";
         QTest::newRow("negative minimum current") << "12 9.1 1000 -5 100 0"
             << "The Load Current, Minimum (Imin) must not be negative @txtImin" << "";
-        QTest::newRow("maximum current 0") << "12 9.1 1000 0 0 0" << "The Load Current, Maximum (Imax) must be greater than 0 @txtImax" << "";
+        QTest::newRow("maximum current 0 completes") << "12 9.1 1000 0 0 0" << ""
+            << "txtIzm=109.9; txtR1=26.4; txtR1Watts=0.41; txtC1WVDC=11; txtC1=92";
+        QTest::newRow("negative maximum current") << "12 9.1 1000 0 -1 0"
+            << "The Load Current, Maximum (Imax) must not be negative @txtImax" << "";
         QTest::newRow("current beyond the range of numbers") << "12 1e-30 1e30 50 100 0"
             << "These values give results beyond the range of numbers @txtVcc" << "";
         QTest::newRow("wattage below the tolerance: too low") << "12 5 0.01 0 1 5" << tooLow("5") << "txtIzm=0.0";
