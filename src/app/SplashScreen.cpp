@@ -19,8 +19,8 @@ namespace kv {
 SplashScreen::SplashScreen(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::SplashScreen>())
 {
     ui->setupUi(this);
-    // A caption but no window buttons.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A splash: no frame, caption or window buttons.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     rtnFormSetup(this, 1);
     // A ready pixmap, drawn from its SVG at build time.
     ui->imgBackground->setPixmap(ReadyPixmap(QStringLiteral(":/pictures/SplashBackground.png")));

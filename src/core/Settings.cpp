@@ -371,7 +371,7 @@ void SaveINIValues()
                 kind = QStringLiteral("Using Network Database");
             }
         }
-        ShowDatabaseLabels(kind, source.toUpper());
+        ShowDatabaseLabels(kind, source);
         WriteRegistryKeys(app().program.ProgramName, QStringLiteral("Directories"));
     });
 }

@@ -61,7 +61,7 @@ void askAfterLostConnection(Connection &connection, const AppError &error)
     SetSQLGlobals();
     connection.setConnectionString(db.CurrentConnect);
     rtnWriteLog(QStringLiteral("Working on the local catalogue ") + local);
-    ShowDatabaseLabels(QStringLiteral("Using Local Database"), local.toUpper());
+    ShowDatabaseLabels(QStringLiteral("Using Local Database"), local);
 }
 
 // Shows the database window, when there is one.
@@ -124,7 +124,7 @@ void openWorkingConnection()
     SetConnectionLostHandler(opened, [opened](const AppError &error) { askAfterLostConnection(*opened, error); });
     db.DbConnection = connection;
     LoadDatabaseInfo();
-    ShowDatabaseLabels(QStringLiteral("Server Database Location:"), db.DatabasePath.toUpper());
+    ShowDatabaseLabels(QStringLiteral("Server Database Location:"), db.DatabasePath);
 }
 
 // A driver's error text as it may be shown: the password of the connection in

@@ -25,6 +25,8 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
@@ -305,12 +307,27 @@ void ClearFormFields(QWidget *window, int slot)
 
 void rtnCenterForm(QWidget *window)
 {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    // Over the main menu while it is on screen, else in the middle of the screen.
+    const QWidget *menu = nullptr;
+    for (const QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->objectName() == QLatin1String("MainMenu"))
+            menu = top;
+    const QScreen *screen = menu ? menu->screen() : window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    window->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    // A window larger than the screen (a large scale on a small screen)
+    // shrinks to it as far as its layout allows.
+    const QSize decoration = window->frameGeometry().size() - window->size();
+    const QSize room = area.size() - decoration;
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint().boundedTo(window->size())));
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(menu ? menu->frameGeometry().center() : area.center());
+    // Wholly on the screen, the title bar first of all.
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    window->move(frame.topLeft());
 }
 
 }  // namespace kv

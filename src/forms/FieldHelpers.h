@@ -48,7 +48,9 @@ int rtnLoadCombo(QComboBox *combo, const QString &sql, const QVariant &idColumn,
 // Clears the window's fields that the field list puts on page Slot.
 void ClearFormFields(QWidget *window, int slot);
 
-// Centres the window on its screen.
+// Places a window over the main menu (the screen's middle when there is none),
+// wholly on the screen's free area, its caption first; a window larger than
+// the screen shrinks as far as its layout allows.
 void rtnCenterForm(QWidget *window);
 
 }  // namespace kv

@@ -47,7 +47,7 @@ QString AboutText(const AboutFacts &facts)
     return facts.programName + QStringLiteral(" - ") + facts.programTitle + QLatin1Char('\n') + QStringLiteral("Version ") + facts.version
            + QStringLiteral(" (") + facts.buildDate + QStringLiteral(")") + QLatin1Char('\n') + QStringLiteral("Database last updated: ")
            + QStringLiteral("(v") + facts.databaseVersion + QStringLiteral(") ") + QLatin1Char('\n') + QStringLiteral("Database location:     ")
-           + facts.databasePath.toUpper();
+           + facts.databasePath;
 }
 
 QString AboutCopyrightText(const QString &copyright, const QString &companyText)

@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(menu->findChild<QWidget *>(QStringLiteral("cmdExit"))->toolTip(), QStringLiteral("Exit Kelvane Circuit Desk"));
         QVERIFY(visible(menu, QStringLiteral("cmdReport")) && visible(menu, QStringLiteral("mnuReports")));
         QCOMPARE(text(menu, QStringLiteral("lblDatabase_0")), QStringLiteral("Using Local Database"));
-        QCOMPARE(text(menu, QStringLiteral("lblDatabase_1")), folder.databaseFile().toUpper());
+        QCOMPARE(text(menu, QStringLiteral("lblDatabase_1")), folder.databaseFile());
         QCOMPARE(menu->findChild<QAction *>(QStringLiteral("mnuResistors"))->text(), QStringLiteral("Standard &Reistors"));
         QTRY_COMPARE(statusText(menu), QStringLiteral("Select a Function"));
         closeRunLog();

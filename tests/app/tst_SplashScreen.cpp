@@ -24,6 +24,9 @@ private slots:
         // No event loop runs after this call: what is on screen is what it drew.
         splash->showPainted();
         QVERIFY(splash->isVisible());
+        // A frameless splash: no caption and no window buttons to click.
+        QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(splash->windowType(), Qt::SplashScreen);
         QVERIFY(splash->windowHandle() && splash->windowHandle()->isExposed());
         QVERIFY(splash->paintCount() > 0);
         QCOMPARE(splash->subTitle(), QStringLiteral("Kelvane Circuit Desk "));

@@ -298,8 +298,7 @@ private slots:
         QCOMPARE(app().databaseLabels.kind, kind);
         QCOMPARE(app().databaseLabels.location,
                  (ParseDBConnect(connect, QStringLiteral("Server=")).isEmpty() ? ParseDBConnect(connect, QStringLiteral("Data Source="))
-                                                                             : ParseDBConnect(connect, QStringLiteral("Server=")))
-                     .toUpper());
+                                                                             : ParseDBConnect(connect, QStringLiteral("Server="))));
         QCOMPARE(mainWindow.labelChanges, 1);
         QCOMPARE(app().db.DatabasePath, databasePath);
         QCOMPARE(app().settings.NetworkFolder, networkFolder);

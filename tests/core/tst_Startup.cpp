@@ -193,7 +193,7 @@ private slots:
         QVERIFY(app().db.DbConnection && app().db.DbConnection->isOpen());
         QCOMPARE(app().db.DatabaseVersion, QStringLiteral("1.00.0000"));
         QCOMPARE(app().databaseLabels.kind, QStringLiteral("Using Local Database"));
-        QCOMPARE(app().databaseLabels.location, folder.databaseFile().toUpper());
+        QCOMPARE(app().databaseLabels.location, folder.databaseFile());
         QCOMPARE(app().db.DatabasePath, folder.path());
         QCOMPARE(statusTest.statusTests, 0);  // the database lies in the program's folder
         QVERIFY(folder.dialogs().shown.isEmpty());

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -135,6 +136,33 @@ private slots:
         key = int('x');
         rtnKeyPress(key, first);
         QCOMPARE(key, int('x'));
+    }
+
+    // A window opens over the main menu, wholly on the screen, however large.
+    void windowsOpenOnScreen()
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget menu;
+        menu.setObjectName(QStringLiteral("MainMenu"));
+        menu.setGeometry(area.x() + 40, area.y() + 30, 300, 200);
+        menu.show();
+        QWidget window;
+        window.resize(200, 100);
+        rtnCenterForm(&window);
+        QCOMPARE(window.frameGeometry().center(), menu.frameGeometry().center());
+
+        // A main menu at the screen's corner: the window stays on the screen.
+        menu.move(area.topLeft());
+        window.resize(area.width() / 2, area.height() / 2);
+        rtnCenterForm(&window);
+        QVERIFY(area.contains(window.frameGeometry()));
+        QCOMPARE(window.frameGeometry().topLeft(), area.topLeft());
+
+        // Larger than the screen (a large scale): it shrinks to the screen.
+        menu.hide();
+        window.resize(area.width() * 2, area.height() * 2);
+        rtnCenterForm(&window);
+        QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
     }
 
     void typeAhead()
