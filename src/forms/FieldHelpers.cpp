@@ -316,15 +316,10 @@ void rtnCenterForm(QWidget *window)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // A window larger than the screen (a large scale on a small screen)
-    // shrinks to it as far as its layout allows.
-    const QSize decoration = window->frameGeometry().size() - window->size();
-    const QSize room = area.size() - decoration;
-    if (window->width() > room.width() || window->height() > room.height())
-        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint().boundedTo(window->size())));
     QRect frame = window->frameGeometry();
     frame.moveCenter(menu ? menu->frameGeometry().center() : area.center());
-    // Wholly on the screen, the title bar first of all.
+    // Wholly on the screen; one larger than the screen (a large scale on a
+    // small screen) from its top left corner, so that its caption shows.
     frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
     frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
     window->move(frame.topLeft());

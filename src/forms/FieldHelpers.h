@@ -49,8 +49,8 @@ int rtnLoadCombo(QComboBox *combo, const QString &sql, const QVariant &idColumn,
 void ClearFormFields(QWidget *window, int slot);
 
 // Places a window over the main menu (the screen's middle when there is none),
-// wholly on the screen's free area, its caption first; a window larger than
-// the screen shrinks as far as its layout allows.
+// wholly on the screen's free area; one larger than the screen at its top
+// left corner, so that its caption shows.
 void rtnCenterForm(QWidget *window);
 
 }  // namespace kv

@@ -214,8 +214,11 @@ bool FormWindow::eventFilter(QObject *watched, QEvent *event)
 
 void FormWindow::wireStandardMenus()
 {
-    if (auto *entry = findChild<QAction *>(QStringLiteral("mnuReturn")))
+    if (auto *entry = findChild<QAction *>(QStringLiteral("mnuReturn"))) {
+        // Escape leaves the window too; the menu shows the first shortcut.
+        entry->setShortcuts({entry->shortcut(), QKeySequence(Qt::Key_Escape)});
         handle(entry, &QAction::triggered, "mnuReturn_Click", [this] { returnToMainMenu(); });
+    }
     if (auto *entry = findChild<QAction *>(QStringLiteral("mnuAbout")))
         handle(entry, &QAction::triggered, "mnuAbout_Click", [this] { showAbout(); });
     if (auto *entry = findChild<QAction *>(QStringLiteral("mnuPrintSetup")))

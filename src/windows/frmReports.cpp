@@ -125,13 +125,7 @@ frmReports::frmReports(QWidget *parent) : FormWindow(parent), ui(std::make_uniqu
         // Mail to technical support, offered when the settings name its address.
         ui->mnuSupport->setVisible(!s.TechSupportEmail.isEmpty());
         handle(ui->mnuSupport, &QAction::triggered, "mnuSupport_Click", [] { rtnSupportMail(); });
-        // Esc leaves the window as Return does.
-        auto *escape = new QAction(this);
-        escape->setObjectName(QStringLiteral("escapeKey"));
-        escape->setShortcut(Qt::Key_Escape);
-        escape->setShortcutContext(Qt::WindowShortcut);
-        addAction(escape);
-        handle(escape, &QAction::triggered, "Form_KeyDown", [this] { returnToMainMenu(); });
+        // Esc leaves the window as Return does (the menu entry takes it).
 
         collapse();
         rtnCenterForm(this);

@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace kv;
@@ -39,6 +41,47 @@ class tst_MainMenu : public QObject
     Q_OBJECT
 
 private slots:
+    // Each calculator: its buttons and menus have Alt letters of their own,
+    // and Escape returns to the main menu.
+    void calculatorsTakeAltLettersAndEscape()
+    {
+        ProgramFolder folder;
+        MainMenu *menu = folder.startToMainMenu();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        for (int n = 0; n <= 7; ++n) {
+            auto *button = menu->findChild<QAbstractButton *>(QStringLiteral("cmdExecute_%1").arg(n));
+            QVERIFY(button && button->isVisible());
+            const int before = int(FormWindow::loadedWindows().size());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_COMPARE(int(FormWindow::loadedWindows().size()), before + 1);
+            FormWindow *window = FormWindow::loadedWindows().last();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QMap<QChar, QString> letters;
+            const auto take = [&](const QString &text) {
+                const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+                if (at < 0)
+                    return;
+                const QChar letter = text.at(at + 1).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(window->objectName() + QStringLiteral(": ") + text + QStringLiteral(" and ")
+                                                               + letters.value(letter)));
+                letters.insert(letter, text);
+            };
+            for (QAction *title : window->menuBar()->actions())
+                take(title->text());
+            QStringList named;
+            for (QAbstractButton *control : window->findChildren<QAbstractButton *>())
+                if (control->isVisibleTo(window)) {
+                    take(control->text());
+                    named << control->objectName();
+                }
+            if (auto *calculate = window->findChild<QAbstractButton *>(QStringLiteral("cmdCalculate")))
+                QVERIFY2(calculate->text().contains(QLatin1Char('&')), qPrintable(window->objectName() + calculate->text()));
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_COMPARE(int(FormWindow::loadedWindows().size()), before);
+            QTRY_VERIFY(menu->isVisible());
+        }
+    }
+
     void startsWithTheCatalogueButtons()
     {
         ProgramFolder folder;

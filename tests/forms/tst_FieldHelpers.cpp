@@ -158,11 +158,11 @@ private slots:
         QVERIFY(area.contains(window.frameGeometry()));
         QCOMPARE(window.frameGeometry().topLeft(), area.topLeft());
 
-        // Larger than the screen (a large scale): it shrinks to the screen.
+        // Larger than the screen (a large scale): its caption on the screen.
         menu.hide();
         window.resize(area.width() * 2, area.height() * 2);
         rtnCenterForm(&window);
-        QVERIFY2(area.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+        QCOMPARE(window.frameGeometry().topLeft(), area.topLeft());
     }
 
     void typeAhead()
