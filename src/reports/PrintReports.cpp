@@ -10,6 +10,8 @@
 #include "reports/ReportPresenter.h"
 #include "reports/StandardReport.h"
 
+#include <QDir>
+
 namespace kv {
 
 namespace {
@@ -148,9 +150,12 @@ void PrintReports(short reportNumber, const QString &reportName)
             reportPresenter().print(report, false);
             break;
         case 4:
-            showPreview(report, showModal);
-            if (!report->unloaded())
-                CreatePDFFile(*report, false, QString());
+            // The file is asked for and written at once, and the user told where.
+            if (!report->run())
+                break;
+            if (const QString written = CreatePDFFile(*report, false, QString()); !written.isEmpty())
+                MsgBox(QStringLiteral("The report was saved as ") + QDir::toNativeSeparators(written), Msg::Information,
+                       app().program.MessageTitle);
             break;
         case 5:
             exportText(*report);

@@ -95,7 +95,7 @@ private slots:
     void listsAsPdf();
     void amplifierSheetHasItsLabelsAndNoValues();
     void pdfDialogAsksForTheOutputFile();
-    void cancelledPdfWritesNothingAndLeavesThePreview();
+    void cancelledPdfWritesNothing();
     void emptyTableHasNothingToReport_data();
     void emptyTableHasNothingToReport();
     void unknownNumbersProduceNothing_data();
@@ -147,8 +147,11 @@ void tst_PrintReports::listsAsPdf()
     Setup setup;
     const QString file = setup.toPdf(number, title);
     QVERIFY(QFile::exists(file));
-    QCOMPARE(openPreviews().size(), 1);
-    QVERIFY(setup.folder.dialogs().shown.isEmpty());
+    // No preview first: the file is written, and the message says where.
+    QVERIFY(openPreviews().isEmpty());
+    QCOMPARE(setup.folder.dialogs().shown.size(), 1);
+    QCOMPARE(setup.folder.dialogs().shown.first().text, QStringLiteral("The report was saved as ") + QDir::toNativeSeparators(file));
+    QCOMPARE(setup.folder.dialogs().shown.first().icon(), Msg::Information);
 
     const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QVERIFY(!pages.isEmpty());
@@ -208,7 +211,7 @@ void tst_PrintReports::pdfDialogAsksForTheOutputFile()
     QCOMPARE(request.folder, setup.folder.path());
 }
 
-void tst_PrintReports::cancelledPdfWritesNothingAndLeavesThePreview()
+void tst_PrintReports::cancelledPdfWritesNothing()
 {
     Setup setup;
     setup.folder.dialogs().fileNames = {QString()};
@@ -216,7 +219,7 @@ void tst_PrintReports::cancelledPdfWritesNothingAndLeavesThePreview()
     PrintReports(1, QStringLiteral("Standard Resistor Values"));
     QCOMPARE(setup.folder.dialogs().fileRequests.size(), 1);
     QVERIFY(QDir(setup.folder.path()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}).isEmpty());
-    QCOMPARE(openPreviews().size(), 1);
+    QVERIFY(openPreviews().isEmpty());
     QVERIFY(setup.folder.dialogs().shown.isEmpty());
     QVERIFY(setup.folder.endings.isEmpty());
 }
