@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <optional>
 #include <map>
 
 namespace kv {
@@ -127,32 +130,91 @@ private:
     QPointF m_origin;
 };
 
-// The texts of placed controls, one line per row of controls (same top), left
-// to right, two spaces apart unless a text ends in its own space.
-QStringList textLines(const std::vector<const PlacedControl *> &controls)
+// The texts of placed controls, one row per top, left to right; a text of
+// several lines stands on rows of its own, after the label just left of it
+// (a legend after its caption). A text file has no pages: page
+// numbers are left out. A check box whose legend is one of `headings` shows
+// its mark alone, under that heading.
+QList<QStringList> textRows(const std::vector<const PlacedControl *> &controls, const QStringList &headings = {})
 {
     std::map<std::pair<double, double>, QString> byPlace;  // (top, left) -> text
     for (const PlacedControl *placed : controls) {
         const ReportControl &c = placed->control;
+        if (!c.special.isEmpty() || c.name == QLatin1String("lblPageNumber"))
+            continue;
         QString text;
         if (c.kind == ControlKind::Label || c.kind == ControlKind::Field)
             text = shownText(c.text);
         else if (c.kind == ControlKind::CheckBox)
-            text = (c.checked ? QStringLiteral("[X] ") : QStringLiteral("[ ] ")) + c.text;
+            text = (c.checked ? QStringLiteral("[X]") : QStringLiteral("[ ]"))
+                   + (headings.contains(c.text.trimmed()) ? QString() : QLatin1Char(' ') + c.text);
         if (!text.trimmed().isEmpty())
-            byPlace[{placed->place.top(), placed->place.left()}] = text;
+            byPlace[{placed->place.top(), placed->place.left()}] = text.trimmed();
     }
-    QStringList lines;
-    double top = -1;
+    QList<QStringList> rows;
+    std::optional<double> top;
     for (const auto &[place, text] : byPlace) {
-        if (lines.isEmpty() || place.first != top)
-            lines.append(text);
+        if (text.contains(QLatin1Char('\n'))) {
+            QString caption;
+            if (!rows.isEmpty() && top == place.first) {
+                caption = rows.last().takeLast();
+                if (rows.last().isEmpty())
+                    rows.removeLast();
+            }
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QString before = i == 0 ? caption : QString(caption.size(), QLatin1Char(' '));
+                rows.append(before.isEmpty() ? QStringList{lines[i].trimmed()} : QStringList{before, lines[i].trimmed()});
+            }
+            top.reset();
+            continue;
+        }
+        if (rows.isEmpty() || top != place.first)
+            rows.append({text});
         else
-            lines.last() += (lines.last().endsWith(QLatin1Char(' ')) ? QString() : QStringLiteral("  ")) + text;
+            rows.last().append(text);
         top = place.first;
     }
-    for (QString &line : lines)
-        line = line.trimmed();
+    return rows;
+}
+
+// A heading repeated over each detail column, kept once.
+QStringList oneColumnSet(const QStringList &parts, int columns)
+{
+    if (columns < 2 || parts.size() % columns != 0)
+        return parts;
+    const qsizetype width = parts.size() / columns;
+    for (qsizetype i = width; i < parts.size(); ++i)
+        if (parts[i] != parts[i % width])
+            return parts;
+    return parts.mid(0, width);
+}
+
+// The rows as lines, their parts in columns as wide as the widest part.
+QStringList alignedLines(const QList<QStringList> &rows)
+{
+    QList<qsizetype> widths;
+    for (const QStringList &row : rows)
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i)
+                widths.append(0);
+            widths[i] = std::max(widths[i], row[i].size());
+        }
+    QStringList lines;
+    for (const QStringList &row : rows) {
+        QString line;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            line += i + 1 < row.size() ? row[i].leftJustified(widths[i]) + QStringLiteral("  ") : row[i];
+        lines.append(line);
+    }
+    return lines;
+}
+
+QStringList joinedLines(const QList<QStringList> &rows)
+{
+    QStringList lines;
+    for (const QStringList &row : rows)
+        lines.append(row.join(QStringLiteral("  ")));
     return lines;
 }
 
@@ -240,12 +302,26 @@ QString ReportText(Report &report)
             }
         }
     }
-    QStringList text = textLines(header);
+    // The title lines, then the column headings once, the rows under them,
+    // and the footer.
+    QList<QStringList> title = textRows(header);
+    for (QStringList &row : title)
+        row = oneColumnSet(row, report.layout().columns);
+    const QStringList headings = title.size() > 1 ? title.takeLast() : QStringList();
+    QList<QStringList> table;
+    if (!headings.isEmpty())
+        table.append(headings);
+    for (const auto &[row, controls] : rows) {
+        QStringList parts;
+        for (const QStringList &part : textRows(controls, headings))
+            parts += part;
+        table.append(parts);
+    }
+    QStringList text = joinedLines(title);
     text.append(QString());
-    for (const auto &[row, controls] : rows)
-        text.append(textLines(controls).join(QStringLiteral("  ")));
+    text += alignedLines(table);
     text.append(QString());
-    text += textLines(footer);
+    text += joinedLines(textRows(footer));
     return text.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -372,25 +372,29 @@ void tst_PrintReports::textExportListsTheRows()
     QCOMPARE(request.fileName, QStringLiteral("Kelvane.txt"));
 
     const QStringList lines = test::readText(file).split(QLatin1Char('\n'));
-    QVERIFY(lines.contains(QStringLiteral("Standard Capacitor Values")));
-    QVERIFY(lines.contains(QStringLiteral("Report Printed on 03/07/2026")) || test::readText(file).contains(QLatin1String("Report Printed on 03/07/2026")));
-    // One line per catalogue row, in ascending order, with the kinds as check boxes.
+    QCOMPARE(lines.first(), QStringLiteral("Standard Capacitor Values"));
+    // One heading over the columns, whatever the columns of the printed page.
+    const QString heading = QStringLiteral("Standard Capacitor Value  (E)  (C)  (P)");
+    QCOMPARE(lines.count(heading), 1);
+    // One line per catalogue row, in ascending order, its kinds under the headings.
     auto db = setup.folder.open();
     Recordset rows = db->openRecordset(QStringLiteral("SELECT * FROM Capacitors ORDER BY Value"));
-    int found = 0;
+    qsizetype at = lines.indexOf(heading);
     for (; !rows.eof(); rows.moveNext()) {
-        const auto box = [&](const char *column, const char *legend) {
-            return (rows.field(QLatin1String(column)).toBool() ? QStringLiteral("[X] ") : QStringLiteral("[ ] "))
-                   + QLatin1String(legend);
+        const auto box = [&](const char *column) {
+            return rows.field(QLatin1String(column)).toBool() ? QStringLiteral("[X]") : QStringLiteral("[ ]");
         };
-        const QString line = CapacitorText(rows.field(QStringLiteral("Value")).toDouble()) + QStringLiteral("  ")
-                             + box("Electrolytic", "(E)") + QStringLiteral("  ") + box("Ceramic", "(C)")
-                             + QStringLiteral("  ") + box("Polypropylene", "(P)");
-        QVERIFY2(lines.contains(line), qPrintable(line));
-        ++found;
+        const QString line = CapacitorText(rows.field(QStringLiteral("Value")).toDouble()).leftJustified(24) + QStringLiteral("  ")
+                             + box("Electrolytic") + QStringLiteral("  ") + box("Ceramic") + QStringLiteral("  ") + box("Polypropylene");
+        QCOMPARE(lines.value(++at), line);
     }
-    QVERIFY(found > 50);
-    QVERIFY(test::readText(file).contains(QLatin1String("(P) = Polypropylene Capacitor")));
+    QVERIFY(at > 50);
+    // One footer: the legend whole under its caption, no page numbers.
+    QVERIFY(lines.contains(QStringLiteral("CODES:  (E) = Electrolytic Capacitor")));
+    QVERIFY(lines.contains(QStringLiteral("        (C) = Ceramic Disc Capacitor")));
+    QVERIFY(lines.contains(QStringLiteral("        (P) = Polypropylene Capacitor")));
+    QVERIFY(lines.contains(QStringLiteral("Report Printed on 03/07/2026")));
+    QVERIFY(!test::readText(file).contains(QLatin1String("Page ")));
 }
 
 void tst_PrintReports::silentPdfGoesBesideTheProgram()

@@ -225,16 +225,17 @@ void tst_Report::textExportListsHeaderRowsAndFooter()
     report->control(QStringLiteral("lblTitle")).setCaption(QStringLiteral("Items on hand"));
     const QString file = folder.file(QStringLiteral("items.txt"));
     QVERIFY(WriteReportText(*report, file));
+    // The title, the column heading over the rows in columns, the footer;
+    // a text file has no pages and so no page number.
     QCOMPARE(test::readText(file),
              QStringLiteral("Items on hand\n"
+                            "\n"
                             "Item Value\n"
+                            "1,000.50    [ ] Flag\n"
+                            "2,001.00    [ ] Flag\n"
+                            "3,001.50    [X] Flag\n"
                             "\n"
-                            "1,000.50  [ ] Flag\n"
-                            "2,001.00  [ ] Flag\n"
-                            "3,001.50  [X] Flag\n"
-                            "\n"
-                            "End of the items\n"
-                            "Page 1 of 1\n"));
+                            "End of the items\n"));
 }
 
 void tst_Report::layoutErrorsAreReported_data()
