@@ -63,16 +63,17 @@ QString valueText(const QVariant &value, const QString &format)
 
 void Report::place(ReportSection section, double top, double left, int detailRow)
 {
-    // Controls that a picture shows inside its drawing are not drawn at their own place.
-    QSet<QString> drawnByPictures;
+    // Controls that a picture shows inside its drawing are not drawn at their
+    // own place on it; one placed elsewhere (a list of the values) still is.
+    QMap<QString, QRectF> drawnByPictures;
     for (const ReportControl &c : m_layout.controls)
         if (c.section == section && c.kind == ControlKind::Picture)
             for (const QString &name : c.fill)
-                drawnByPictures.insert(name);
+                drawnByPictures.insert(name, c.geometry);
 
     ReportPage &page = m_pages.back();
     for (const ReportControl &c : m_layout.controls) {
-        if (c.section != section || !c.visible || drawnByPictures.contains(c.name))
+        if (c.section != section || !c.visible || drawnByPictures.value(c.name).intersects(c.geometry))
             continue;
         PlacedControl placed{c, c.geometry.translated(LeftMargin + left, top), {}, detailRow, section};
         if (c.kind == ControlKind::Field && c.special == QLatin1String("pageNumber"))

@@ -181,22 +181,22 @@ void tst_PrintReports::amplifierSheetHasItsLabelsAndNoValues()
                               "Minimum Desired Gain:", "Transistor Type:", "Collector Voltage Drop (Vc):",
                               "Collector Current (Ic):", "Emitter Voltage Drop (Ve):", "Minimum Base Voltage (Vb):"})
         QVERIFY2(text.contains(QLatin1String(label)), label);
-    // Nothing copied: the fields show their placeholders.
-    for (const char *field : {"txtImpedanceIn", "txtImpedanceOut", "txtBeta", "txtHzLow", "txtGain", "txtType",
-                              "txtVc", "txtIc", "txtVe", "txtVb"})
-        QVERIFY2(text.contains(QLatin1String(field)), field);
+    // A sheet to fill in by hand: the fields are blank, no control names.
+    QVERIFY2(!text.contains(QLatin1String("txt")), qPrintable(text));
     QVERIFY(QRegularExpression(QStringLiteral("Page 1 of 1\\b")).match(text).hasMatch());
 
-    // The schematic shows the placeholders of the fields drawn on it (its text
-    // is drawn as shapes, so it is read from the page, not from the PDF).
+    // The schematic's values are blank too (its text is drawn as shapes, so
+    // it is read from the page, not from the PDF).
     Report sheet(QStringLiteral("rptTransistor01"));
     QVERIFY(sheet.run());
     QByteArray schematic;
     for (const PlacedControl &placed : sheet.pages().front().controls)
         if (placed.control.name == QLatin1String("Image1"))
             schematic = placed.svg;
-    for (const char *field : {"txtR1", "txtR2", "txtR3", "txtR4", "txtC1", "txtC2", "txtC3", "txtVcc"})
-        QVERIFY2(schematic.contains(field), field);
+    QVERIFY(!schematic.isEmpty());
+    QVERIFY(!schematic.contains("txt"));
+    for (const char *label : {"R1 = <", "R4 = <", "C3 = <", "Vb = <"})
+        QVERIFY2(schematic.contains(label), label);
 }
 
 void tst_PrintReports::pdfDialogAsksForTheOutputFile()

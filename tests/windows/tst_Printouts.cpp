@@ -122,6 +122,7 @@ private slots:
     void printsTheCalculation_data();
     void printsTheCalculation();
     void zenerWattageIsReadFromTheOpenWindow();
+    void amplifierSchematicShowsItsVoltages();
     void timerValuesAreWrittenOnTheSchematic();
     void refusedModelessPreviewIsShownModal();
     void companyLogoIsLoadedAtTheStart_data();
@@ -289,6 +290,26 @@ void tst_Printouts::refusedModelessPreviewIsShownModal()
     QCOMPARE(modalPreview, QStringLiteral("ReportPreview"));
     QVERIFY(program.folder.dialogs().shown.isEmpty());
     QVERIFY(program.folder.endings.isEmpty());
+}
+
+// The amplifier's schematic carries the three voltages beside R3, R1 and R4,
+// and still lists them under the drawing.
+void tst_Printouts::amplifierSchematicShowsItsVoltages()
+{
+    Program program;
+    FormWindow *w = program.open(4);
+    QVERIFY(w);
+    use(w, {"cboTransistorType=Silicon", "txtVcc=12", "txtImpedanceIn=1000", "txtImpedanceOut=10000", "txtBeta=100", "txtHzLow=100",
+            "txtGain=50", "cmdCalculate"});
+    auto printout = AmplifierPrintout(*w);
+    QVERIFY(printout->run());
+    const QByteArray schematic = schematicOf(*printout);
+    for (const char *value : {"Vc = 6.00 Volts", "Vb = 1.56 Volts", "Ve = 960 mv"})
+        QVERIFY2(schematic.contains(value), value);
+    bool listed = false;
+    for (const PlacedControl &placed : printout->pages().front().controls)
+        listed = listed || (placed.control.name == QLatin1String("txtVc") && placed.control.text == QLatin1String("6.00 Volts"));
+    QVERIFY(listed);
 }
 
 void tst_Printouts::companyLogoIsLoadedAtTheStart_data()
