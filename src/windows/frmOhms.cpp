@@ -23,6 +23,11 @@ frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::
         LineUpGrids({ui->valuesLayout});
         for (QLineEdit *entry : {ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0, ui->txtPower_0})
             SetNumberEntry(entry);
+        // Every field holds the longest result written, 15 figures with sign,
+        // point and exponent, whole.
+        for (QLineEdit *field : {ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0, ui->txtCurrent_1, ui->txtPower_0,
+                                 ui->txtPower_1, ui->txtCapacitorVoltage, ui->txtCapacitance})
+            field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000000000E-000")) + 16);
         wireField(ui->txtResistance, QStringLiteral("Enter the resistance in ohms"));
         wireField(ui->txtVoltage, QStringLiteral("Enter the voltage across the resistor in volts"));
         wireField(ui->txtCurrent_0, QStringLiteral("Enter the current through the resistor in amps"));

@@ -137,6 +137,18 @@ private slots:
         QTest::mouseClick(ohms->findChild<QPushButton *>(QStringLiteral("cmdReset")), Qt::LeftButton);
         QVERIFY(field("txtCurrent_1")->text().isEmpty());
 
+        // Results of 15 figures show whole in their fields.
+        QTest::mouseClick(ohms->findChild<QPushButton *>(QStringLiteral("cmdReset")), Qt::LeftButton);
+        field("txtResistance")->setText(QStringLiteral("3"));
+        field("txtVoltage")->setText(QStringLiteral("1"));
+        QTest::mouseClick(ohms->findChild<QPushButton *>(QStringLiteral("cmdCalculate")), Qt::LeftButton);
+        QCOMPARE(field("txtCurrent_0")->text(), QStringLiteral("0.333333333333333"));
+        for (const char *name : {"txtCurrent_0", "txtCurrent_1", "txtPower_0", "txtPower_1", "txtCapacitance"}) {
+            QLineEdit *shown = field(name);
+            QVERIFY2(shown->fontMetrics().horizontalAdvance(shown->text()) < shown->contentsRect().width() - 8, name);
+        }
+        QTest::mouseClick(ohms->findChild<QPushButton *>(QStringLiteral("cmdReset")), Qt::LeftButton);
+
         // A current typed in fills its milliamps when the field is left.
         field("txtCurrent_0")->setFocus();
         QTest::keyClicks(field("txtCurrent_0"), QStringLiteral("0.25"));
