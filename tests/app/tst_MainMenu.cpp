@@ -75,7 +75,7 @@ private slots:
                     named << control->objectName();
                 }
             if (auto *calculate = window->findChild<QAbstractButton *>(QStringLiteral("cmdCalculate")))
-                QVERIFY2(calculate->text().contains(QLatin1Char('&')), qPrintable(window->objectName() + calculate->text()));
+                QVERIFY2(calculate->text().contains(QLatin1Char('&')), qPrintable(window->objectName()));
             QTest::keyClick(window, Qt::Key_Escape);
             QTRY_COMPARE(int(FormWindow::loadedWindows().size()), before);
             QTRY_VERIFY(menu->isVisible());

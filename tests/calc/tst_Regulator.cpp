@@ -238,6 +238,9 @@ private slots:
             return focused;
         };
         QVERIFY(model->count() > 10);
+        // The list is as wide as its longest model, none cut.
+        for (int i = 0; i < model->count(); ++i)
+            QVERIFY2(model->fontMetrics().horizontalAdvance(model->itemText(i)) < model->width(), qPrintable(model->itemText(i)));
         QVERIFY(!calculate->isEnabled());
         QVERIFY(!child("cmdDatasheet")->isVisible());
 
