@@ -44,10 +44,11 @@ const char *const WarningText =
 
 QString AboutText(const AboutFacts &facts)
 {
+    // The database's version is what it records; no date of its last change is
+    // known, so none is claimed.
     return facts.programName + QStringLiteral(" - ") + facts.programTitle + QLatin1Char('\n') + QStringLiteral("Version ") + facts.version
-           + QStringLiteral(" (") + facts.buildDate + QStringLiteral(")") + QLatin1Char('\n') + QStringLiteral("Database last updated: ")
-           + QStringLiteral("(v") + facts.databaseVersion + QStringLiteral(") ") + QLatin1Char('\n') + QStringLiteral("Database location:     ")
-           + facts.databasePath;
+           + QStringLiteral(" (") + facts.buildDate + QStringLiteral(")") + QLatin1Char('\n') + QStringLiteral("Database version: ")
+           + facts.databaseVersion + QLatin1Char('\n') + QStringLiteral("Database location:     ") + facts.databasePath;
 }
 
 QString AboutCopyrightText(const QString &copyright, const QString &companyText)

@@ -68,13 +68,13 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("Access file as it is written")
             << "2.3.7" << "c:\\data\\x.mdb"
-            << "Kelvane - Kelvane Circuit Desk\nVersion 1.02.0000 (03/04/2026)\nDatabase last updated: (v2.3.7) \nDatabase location:     c:\\data\\x.mdb";
+            << "Kelvane - Kelvane Circuit Desk\nVersion 1.02.0000 (03/04/2026)\nDatabase version: 2.3.7\nDatabase location:     c:\\data\\x.mdb";
         QTest::newRow("catalogue beside the program")
             << "1.0" << "/opt/kelvane/Kelvane.cfg"
-            << "Kelvane - Kelvane Circuit Desk\nVersion 1.02.0000 (03/04/2026)\nDatabase last updated: (v1.0) \nDatabase location:     /opt/kelvane/Kelvane.cfg";
+            << "Kelvane - Kelvane Circuit Desk\nVersion 1.02.0000 (03/04/2026)\nDatabase version: 1.0\nDatabase location:     /opt/kelvane/Kelvane.cfg";
         QTest::newRow("no database version")
             << "" << ""
-            << "Kelvane - Kelvane Circuit Desk\nVersion 1.02.0000 (03/04/2026)\nDatabase last updated: (v) \nDatabase location:     ";
+            << "Kelvane - Kelvane Circuit Desk\nVersion 1.02.0000 (03/04/2026)\nDatabase version: \nDatabase location:     ";
     }
 
     void aboutText()
@@ -137,7 +137,7 @@ private slots:
                                .arg(build::VersionMinor, 2, 10, QLatin1Char('0'))
                                .arg(build::VersionRevision, 4, 10, QLatin1Char('0'))
                                .arg(date));
-        QCOMPARE(lines[2], QStringLiteral("Database last updated: (v2.3.7) "));
+        QCOMPARE(lines[2], QStringLiteral("Database version: 2.3.7"));
         QCOMPARE(lines[3], QStringLiteral("Database location:     ") + folder.databaseFile());
         // Where the program writes its files: beside it, in a folder the user may write.
         QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lblFilesFolder"))->text(), QStringLiteral("Files folder: ") + folder.path());
