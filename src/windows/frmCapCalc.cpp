@@ -118,6 +118,7 @@ void frmCapCalc::SetCapacitanceText(double farads)
         return;
     ui->txtC->setText(CapacitanceText(converted, to));
     CapacitorUnits = short(to);
+    showSchematic();
 }
 
 void frmCapCalc::rtnCalculateValues()

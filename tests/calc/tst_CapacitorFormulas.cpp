@@ -416,10 +416,13 @@ private slots:
         QVERIFY(print->isEnabled());
         QVERIFY(w->findChild<QAction *>(QStringLiteral("mnuPrint"))->isEnabled());
 
-        // The unit list re-expresses the capacitance shown.
+        // The unit list re-expresses the capacitance shown, on the schematic too.
+        const auto schematic = [w] { return w->findChild<QLabel *>(QStringLiteral("imgSchematic"))->pixmap().toImage(); };
+        const QImage inMicrofarads = schematic();
         units->setCurrentIndex(2);
         QCOMPARE(text("txtC"), QStringLiteral("100,000."));
         QCOMPARE(w->capacitorUnits(), 2);
+        QVERIFY(schematic() != inMicrofarads);
         units->setCurrentIndex(0);
         QCOMPARE(text("txtC"), QStringLiteral("1.00E-07"));
         units->setCurrentIndex(1);
