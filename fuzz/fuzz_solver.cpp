@@ -38,20 +38,16 @@ Outcome solve(const QStringList &e, const Catalogue &catalogue)
     switch (KV_SOLVER) {
     case 1: {
         OhmsLawInput in;
-        in.currentGiven = !e[1].isEmpty();
-        in.powerGiven = !e[2].isEmpty();
-        in.resistanceGiven = !e[3].isEmpty();
-        in.voltageGiven = !e[4].isEmpty();
-        in.current = ReadNumber(e[1]);
-        in.power = ReadNumber(e[2]);
-        in.resistance = ReadNumber(e[3]);
-        in.voltage = ReadNumber(e[4]);
+        in.current = e[1];
+        in.power = e[2];
+        in.resistance = e[3];
+        in.voltage = e[4];
         return SolveOhmsLaw(in, catalogue);
     }
     case 2: {
         // Choices: LED id (0: the figures of lines 2 and 3), show standard values.
         LedInput in;
-        in.supply = ReadNumber(e[1]);
+        in.supply = e[1];
         in.showStandard = choice(e, 1) != 0;
         const int id = choice(e, 0);
         if (id != 0) {
@@ -71,8 +67,8 @@ Outcome solve(const QStringList &e, const Catalogue &catalogue)
     case 3: {
         // Choices: arrangement id (0: the factors of lines 3 to 6).
         PowerSupplyInput in;
-        in.vac = ReadNumber(e[1]);
-        in.iload = ReadNumber(e[2]);
+        in.vac = e[1];
+        in.iload = e[2];
         const int id = choice(e, 0);
         in.arrangementSelected = true;
         if (id != 0) {

@@ -211,6 +211,22 @@ std::optional<double> ReadCapacitorField(const QString &text, Unit unit, const Q
     return ReadQuantity(text, unit, locale);
 }
 
+QMap<QString, QString> CapacitorSchematicValues(const QMap<QString, QString> &fieldTexts, int unitCode)
+{
+    const auto shown = [&fieldTexts](const char *field, const QString &unit) {
+        const QString text = fieldTexts.value(QLatin1String(field));
+        return text.isEmpty() ? QString() : text + unit;
+    };
+    static const QStringList unitNames = {QStringLiteral(" F"), QStringLiteral(" \u00b5F"), QStringLiteral(" pF")};
+    const QString ohms = QStringLiteral(" \u03a9");
+    return {{QStringLiteral("F"), shown("txtFrequency", QStringLiteral(" Hz"))},
+            {QStringLiteral("C"), shown("txtC", unitNames.value(unitCode))},
+            {QStringLiteral("XC"), shown("txtReactance", ohms)},
+            {QStringLiteral("R"), shown("txtResistance", ohms)},
+            {QStringLiteral("Z"), shown("txtImpedance", ohms)},
+            {QStringLiteral("PHASE"), shown("txtPhaseAngle", QStringLiteral("\u00b0"))}};
+}
+
 double CapacitanceFactor(int unit)
 {
     switch (unit) {

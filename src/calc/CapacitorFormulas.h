@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <QMap>
+
 #include <optional>
 
 namespace kv {
@@ -109,6 +111,11 @@ std::optional<double> ReadCapacitorField(const QString &text, Unit unit, const Q
 double CapacitanceFactor(int unit);
 // Re-expresses a capacitance given in one unit in another.
 double ConvertCapacitance(double value, int fromUnit, int toUnit);
+// The values the schematic writes beside its parts ("F", "C", "PHASE", "XC",
+// "Z", "R"), from the texts of the window's fields by name (an empty field
+// shows nothing) and the unit code txtC is written in.
+QMap<QString, QString> CapacitorSchematicValues(const QMap<QString, QString> &fieldTexts, int unitCode);
+
 // A capacitance in the display pattern of its unit: "scientific" for farads,
 // "#,##0.000#" for microfarads, "#,##0.#" for picofarads.
 QString CapacitanceText(double value, int unit);

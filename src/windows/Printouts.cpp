@@ -1,11 +1,13 @@
 #include "windows/Printouts.h"
 
 #include "calc/Amplifier.h"
+#include "calc/CapacitorFormulas.h"
 #include "calc/StandardValues.h"
 #include "core/NumberFormat.h"
 #include "reports/Report.h"
 #include "reports/ReportPresenter.h"
 #include "reports/StandardReport.h"
+#include "windows/frmCapCalc.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -87,6 +89,24 @@ std::shared_ptr<Report> AmplifierPrintout(QWidget &window)
         FormatVolts(float(ReadQuantity(fieldText(window, QStringLiteral("txtVcc")), AmplifierVoltageUnit).value_or(0)));
     const auto *type = window.findChild<QComboBox *>(QStringLiteral("cboTransistorType"));
     report->control(QStringLiteral("txtType")).text = type ? type->currentText() : QString();
+    return titled(report, window);
+}
+
+std::shared_ptr<Report> CapacitorPrintout(frmCapCalc &window)
+{
+    auto report = newPrintout(QStringLiteral("rptCapCalc01"));
+    const QStringList fields = {QStringLiteral("txtFrequency"), QStringLiteral("txtC"), QStringLiteral("txtPhaseAngle"),
+                                QStringLiteral("txtReactance"), QStringLiteral("txtImpedance"), QStringLiteral("txtResistance"),
+                                QStringLiteral("txtDissipationFactor"), QStringLiteral("txtPowerFactor"), QStringLiteral("txtMerit")};
+    copyFields(*report, window, fields);
+    const auto *units = window.findChild<QComboBox *>(QStringLiteral("cboUnitsFarads_0"));
+    report->control(QStringLiteral("txtUnits")).text = fieldText(window, QStringLiteral("txtC")).isEmpty() || !units ? QString() : units->currentText();
+    // The schematic's values, as the window draws them.
+    const QMap<QString, QString> values = CapacitorSchematicValues(window.fieldTexts(), window.capacitorUnits());
+    const std::pair<const char *, const char *> labels[] = {{"F", "lblF"}, {"C", "lblC"}, {"PHASE", "lblPhase"},
+                                                            {"XC", "lblXC"}, {"Z", "lblZ"}, {"R", "lblR"}};
+    for (const auto &[value, label] : labels)
+        report->control(QLatin1String(label)).setCaption(values.value(QLatin1String(value)));
     return titled(report, window);
 }
 

@@ -8,7 +8,7 @@
 #include "forms/FieldState.h"
 #include "forms/FormSetup.h"
 #include "windows/Pictures.h"
-#include "windows/frmReports.h"
+#include "windows/Printouts.h"
 #include "ui_frmCapCalc.h"
 
 #include <QAction>
@@ -189,8 +189,7 @@ void frmCapCalc::enablePrint()
 
 void frmCapCalc::print()
 {
-    // The reports of this window, from the report menu.
-    ShowReportMenu(objectName(), this);
+    ShowPrintout(CapacitorPrintout(*this));
 }
 
 void frmCapCalc::toolbarClick(QAction *button)
@@ -210,18 +209,15 @@ void frmCapCalc::toolbarClick(QAction *button)
 void frmCapCalc::showSchematic()
 {
     // The values beside the parts, as the fields show them.
-    const auto shown = [](const QLineEdit *field, const QString &unit) {
-        return field->text().isEmpty() ? QString() : field->text() + unit;
-    };
-    static const QStringList unitNames = {QStringLiteral(" F"), QStringLiteral(" \u00b5F"), QStringLiteral(" pF")};
-    const QString ohms = QStringLiteral(" \u03a9");
-    ShowSchematic(ui->imgSchematic, Schematic,
-                  {{QStringLiteral("F"), shown(ui->txtFrequency, QStringLiteral(" Hz"))},
-                   {QStringLiteral("C"), shown(ui->txtC, unitNames.value(CapacitorUnits))},
-                   {QStringLiteral("XC"), shown(ui->txtReactance, ohms)},
-                   {QStringLiteral("R"), shown(ui->txtResistance, ohms)},
-                   {QStringLiteral("Z"), shown(ui->txtImpedance, ohms)},
-                   {QStringLiteral("PHASE"), shown(ui->txtPhaseAngle, QStringLiteral("\u00b0"))}});
+    ShowSchematic(ui->imgSchematic, Schematic, CapacitorSchematicValues(fieldTexts(), CapacitorUnits));
+}
+
+QMap<QString, QString> frmCapCalc::fieldTexts() const
+{
+    QMap<QString, QString> texts;
+    for (const QLineEdit *field : findChildren<QLineEdit *>())
+        texts.insert(field->objectName(), field->text());
+    return texts;
 }
 
 void frmCapCalc::resizeEvent(QResizeEvent *event)

@@ -5,6 +5,8 @@
 
 #include "forms/FormWindow.h"
 
+#include <QMap>
+
 #include <memory>
 
 class QAction;
@@ -34,6 +36,8 @@ public:
 
     // The unit code in which txtC is written.
     short capacitorUnits() const { return CapacitorUnits; }
+    // The text of each text box, by name.
+    QMap<QString, QString> fieldTexts() const;
 
 protected:
     void lostFocus(QWidget *field) override;

@@ -3,6 +3,9 @@
 // range messages, and the window driven from the main menu as a user would.
 #include "calc/CapacitorFormulas.h"
 #include "windows/frmCapCalc.h"
+#include "windows/Printouts.h"
+#include "reports/Report.h"
+#include "support/ReportSupport.h"
 #include "app/MainMenu.h"
 #include "calc/Catalogue.h"
 #include "support/TestSupport.h"
@@ -440,13 +443,29 @@ private slots:
         QCOMPARE(text("txtMerit"), QStringLiteral("3183.10%"));
         QCOMPARE(text("txtResistance"), QStringLiteral("50.0"));
 
-        // The toolbar's Print: the report menu, which has no report of this
-        // window to offer; the toolbar usable again after it.
-        print->trigger();
-        QCOMPARE(folder.dialogs().shown.last().text, QStringLiteral("There are no reports associated with this form"));
-        QCOMPARE(folder.dialogs().shown.last().title, QStringLiteral("Kelvane Circuit Desk - Report Menu"));
-        QVERIFY(w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))->isEnabled());
+        // The toolbar's Print: the window's printout in the preview, its
+        // entries, results and schematic values; the toolbar usable again after it.
         const qsizetype printMessages = folder.dialogs().shown.size();
+        print->trigger();
+        QCOMPARE(folder.dialogs().shown.size(), printMessages);
+        QCOMPARE(openPreviews().size(), 1);
+        closePreviews();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(w->findChild<QToolBar *>(QStringLiteral("Toolbar1"))->isEnabled());
+        auto sheet = CapacitorPrintout(*w);
+        QVERIFY(sheet->run());
+        QCOMPARE(sheet->control(QStringLiteral("txtReactance")).text, QStringLiteral("1,591.5"));
+        QCOMPARE(sheet->control(QStringLiteral("txtMerit")).text, QStringLiteral("3183.10%"));
+        QCOMPARE(sheet->control(QStringLiteral("txtC")).text, QStringLiteral("0.100"));
+        QCOMPARE(sheet->control(QStringLiteral("txtUnits")).text, QStringLiteral("microfarads"));
+        QByteArray drawn;
+        for (const PlacedControl &placed : sheet->pages().front().controls)
+            if (placed.control.name == QLatin1String("Image1"))
+                drawn = placed.svg;
+        const QString schematicText = QString::fromUtf8(drawn);
+        QVERIFY(schematicText.contains(QStringLiteral("C = 0.100 \u00b5F")));
+        QVERIFY(schematicText.contains(QStringLiteral("Z = 1,592.3 \u03a9")));
 
         // Q is never read: whatever stands there goes with the next run.
         field("txtMerit")->setText(QStringLiteral("12"));
