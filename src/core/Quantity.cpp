@@ -107,20 +107,12 @@ std::optional<double> scaled(double value, int exponent)
     return QString::number(result, 'g', 15).toDouble();
 }
 
-QString withoutSpaces(const QString &text)
-{
-    QString kept;
-    for (const QChar c : text)
-        if (!c.isSpace())
-            kept += c;
-    return kept;
-}
-
 }  // namespace
 
 std::optional<double> ReadQuantity(const QString &text, Unit unit, const QLocale &locale)
 {
-    const QString compact = withoutSpaces(text);
+    // White space carries no meaning anywhere ("4 k7", "1 000").
+    const QString compact = text.simplified().remove(QLatin1Char(' '));
     if (compact.isEmpty())
         return std::nullopt;
 

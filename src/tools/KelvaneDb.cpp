@@ -65,22 +65,6 @@ std::shared_ptr<kv::Connection> openFile(const QString &file)
     return db;
 }
 
-QString readSecret(const char *prompt);
-
-// Opens the shared database of `connect`, with the login password from the
-// environment or the terminal.
-std::shared_ptr<kv::Connection> openServer(const QString &connect)
-{
-    for (const char *key : {"PWD", "Password"})
-        if (!kv::connectionValue(connect, QLatin1String(key)).isEmpty())
-            throw UsageError{"kelvane-db: a password on the command line can be read by every user of this computer;\n"
-                             "leave PWD out and set KELVANE_SERVER_PASSWORD, or type the password when asked\n"};
-    QString password = qEnvironmentVariable("KELVANE_SERVER_PASSWORD");
-    if (!qEnvironmentVariableIsSet("KELVANE_SERVER_PASSWORD") && isatty(STDIN_FILENO))
-        password = readSecret("Password of the shared database (empty for none): ");
-    return kv::OpenServerDatabase(password.isEmpty() ? connect : kv::withConnectionPair(connect, QStringLiteral("PWD"), password));
-}
-
 QString readSecret(const char *prompt)
 {
     const bool terminal = isatty(STDIN_FILENO);
@@ -101,6 +85,20 @@ QString readSecret(const char *prompt)
         std::fputs("\n", stderr);
     }
     return QString::fromStdString(line);
+}
+
+// Opens the shared database of `connect`, with the login password from the
+// environment or the terminal.
+std::shared_ptr<kv::Connection> openServer(const QString &connect)
+{
+    for (const char *key : {"PWD", "Password"})
+        if (!kv::connectionValue(connect, QLatin1String(key)).isEmpty())
+            throw UsageError{"kelvane-db: a password on the command line can be read by every user of this computer;\n"
+                             "leave PWD out and set KELVANE_SERVER_PASSWORD, or type the password when asked\n"};
+    QString password = qEnvironmentVariable("KELVANE_SERVER_PASSWORD");
+    if (!qEnvironmentVariableIsSet("KELVANE_SERVER_PASSWORD") && isatty(STDIN_FILENO))
+        password = readSecret("Password of the shared database (empty for none): ");
+    return kv::OpenServerDatabase(password.isEmpty() ? connect : kv::withConnectionPair(connect, QStringLiteral("PWD"), password));
 }
 
 // Writes report `number` of the catalogue `file` to `output` (.pdf or .txt).
