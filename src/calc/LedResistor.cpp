@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 #include "calc/Arithmetic.h"
+#include "calc/StandardValues.h"
 #include "platform/AppError.h"
 
 #include <cmath>
@@ -84,6 +85,9 @@ Outcome SolveLedResistor(const LedInput &in, const Catalogue &catalogue)
         outcome.write(QStringLiteral("txtPowerConsumption"), LedPowerConsumption(*volts, r.milliamps));
         outcome.numbers[QStringLiteral("resistance")] = r.resistance;
         outcome.numbers[QStringLiteral("wattage")] = r.wattage;
+        outcome.numbers[QStringLiteral("supply")] = supply;
+        outcome.numbers[QStringLiteral("volts")] = *volts;
+        outcome.numbers[QStringLiteral("milliamps")] = r.milliamps;
         appendResultFields(outcome.written, r.resistance, r.wattage, in.showStandard, catalogue);
         outcome.stopped = false;
     } catch (const QuietStop &) {
@@ -91,6 +95,19 @@ Outcome SolveLedResistor(const LedInput &in, const Catalogue &catalogue)
         // A failing look-up ends the calculation here.
     }
     return outcome;
+}
+
+QMap<QString, QString> LedSchematicValues(const QMap<QString, double> &numbers, const FieldValues &results)
+{
+    const QMap<QString, QString> shown = FieldTexts(results);
+    const QString resistor = shown.value(QStringLiteral("txtLoadResistor"));
+    if (resistor.isEmpty() || numbers.isEmpty())
+        return {};
+    return {{QStringLiteral("VCC"), NumberText(numbers.value(QStringLiteral("supply"))) + QStringLiteral(" V")},
+            {QStringLiteral("VF"), NumberText(numbers.value(QStringLiteral("volts"))) + QStringLiteral(" V")},
+            {QStringLiteral("I"), NumberText(numbers.value(QStringLiteral("milliamps"))) + QStringLiteral(" mA")},
+            {QStringLiteral("R1"), SchematicText(resistor)},
+            {QStringLiteral("R1W"), SchematicText(shown.value(QStringLiteral("txtWatts")))}};
 }
 
 QStringList LedSpecLines(const LedRecord &led)

@@ -49,8 +49,13 @@ struct LedInput
 // A failure after the entries were accepted (missing LED values, an LED
 // current of 0, a failing look-up) ends it quietly at that step: the fields
 // before it stay in the outcome. Its numbers, once worked out: "resistance"
-// (ohms) and "wattage" (watts).
+// (ohms), "wattage" (watts), "supply" and "volts" (volts) and "milliamps".
 Outcome SolveLedResistor(const LedInput &input, const Catalogue &catalogue);
+
+// The values the LED schematic writes beside its parts: VCC, VF and I from
+// the numbers of the calculation, R1 and R1W as the window shows them in
+// `results` (txtLoadResistor, txtWatts). None while the resistor is empty.
+QMap<QString, QString> LedSchematicValues(const QMap<QString, double> &numbers, const FieldValues &results);
 
 // The data sheet lines of an LED: colour, voltage and current, then brightness,
 // manufacturer and model when the row has them. A line whose value is missing

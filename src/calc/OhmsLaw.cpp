@@ -145,4 +145,32 @@ Outcome SolveOhmsLaw(const OhmsLawInput &in, const Catalogue &)
     return outcome;
 }
 
+QMap<QString, QString> OhmsSchematicValues(const OhmsLawInput &input, const Outcome &outcome)
+{
+    struct Part
+    {
+        const char *name;
+        const char *number;
+        const QString &entry;
+        Unit unit;
+        const char *symbol;
+    };
+    const Part parts[] = {{"E", "voltage", input.voltage, OhmsVoltageUnit, "V"},
+                          {"I", "current", input.current, OhmsCurrentUnit, "A"},
+                          {"R", "resistance", input.resistance, OhmsResistanceUnit, "\u03a9"},
+                          {"P", "power", input.power, OhmsPowerUnit, "W"}};
+    if (outcome.stopped || outcome.numbers.isEmpty())
+        return {};
+    QMap<QString, QString> values;
+    for (const Part &part : parts) {
+        const QString name = QLatin1String(part.number);
+        const std::optional<double> value =
+            outcome.numbers.contains(name) ? outcome.numbers.value(name) : ReadQuantity(part.entry, part.unit);
+        if (!value)
+            return {};
+        values[QLatin1String(part.name)] = QuantityText(*value, QString::fromUtf8(part.symbol));
+    }
+    return values;
+}
+
 }  // namespace kv

@@ -33,4 +33,9 @@ struct OhmsLawInput
 // before it stay in the outcome. No catalogue figure is needed.
 Outcome SolveOhmsLaw(const OhmsLawInput &input, const Catalogue &catalogue);
 
+// The values the Ohm's law schematic writes beside its parts (E, I, R, P):
+// the two given by the entries and the two the calculation worked out. None
+// unless the calculation worked out all four.
+QMap<QString, QString> OhmsSchematicValues(const OhmsLawInput &input, const Outcome &outcome);
+
 }  // namespace kv

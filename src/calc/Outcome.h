@@ -61,4 +61,13 @@ struct Outcome
     double number(const QString &name) const { return numbers.value(name); }
 };
 
+// The texts of `fields` by field name; a field written twice keeps its last text.
+inline QMap<QString, QString> FieldTexts(const FieldValues &fields)
+{
+    QMap<QString, QString> texts;
+    for (const FieldValue &value : fields)
+        texts[value.field] = value.text;
+    return texts;
+}
+
 }  // namespace kv

@@ -96,6 +96,24 @@ Outcome SolvePowerSupply(const PowerSupplyInput &in, const Catalogue &)
     return outcome;
 }
 
+QMap<QString, QString> PowerSupplySchematicValues(const Outcome &outcome)
+{
+    const QMap<QString, QString> shown = FieldTexts(outcome.written);
+    QMap<QString, QString> values;
+    const auto put = [&](const char *name, const char *field, const QString &before, const QString &after) {
+        const QString text = shown.value(QLatin1String(field));
+        if (!text.isEmpty())
+            values[QLatin1String(name)] = before + text + after;
+    };
+    put("VAC", "txtACVin", {}, QStringLiteral(" V AC"));
+    put("VDC", "txtVDCout", {}, QStringLiteral(" V DC"));
+    put("CV", "txtCapWVDC", {}, QStringLiteral(" WVDC"));
+    if (shown.contains(QStringLiteral("txtDiodePIV")) && shown.contains(QStringLiteral("txtDiodeMA")))
+        values[QStringLiteral("DIODE")] = QStringLiteral("PIV ") + shown.value(QStringLiteral("txtDiodePIV")) + QStringLiteral(" V, ")
+                                          + shown.value(QStringLiteral("txtDiodeMA")) + QStringLiteral(" mA");
+    return values;
+}
+
 FieldValues PowerSupplyLabels(const QVariant &diodeCount, const QVariant &capacitorCount)
 {
     QString diodeVolts = QStringLiteral("<Diodes>: Diode Peak Inverse Voltage:");

@@ -39,6 +39,12 @@ struct PowerSupplyInput
 // the input, so the catalogue is not consulted.
 Outcome SolvePowerSupply(const PowerSupplyInput &input, const Catalogue &catalogue);
 
+// The values the arrangement's schematic writes beside its parts, from the
+// texts the calculation wrote: VAC at the transformer, VDC at the output,
+// DIODE (peak inverse voltage and current) at the diodes, CV (working voltage)
+// at the capacitors. Only what was written.
+QMap<QString, QString> PowerSupplySchematicValues(const Outcome &outcome);
+
 // The result labels that name the parts of an arrangement: lblDiodeVolts and
 // lblDiodeAmps from the diode count (1, 2 or 4: D1, D1-D2, D1-D4; any other
 // count keeps "<Diodes>"), lblCapMFD and lblCapWVDC from the capacitor count

@@ -112,7 +112,7 @@ Outcome SolveRegulator(const RegulatorInput &in, const Catalogue &)
         const double C2 = hasC2 ? std::fabs(number(row.C2Value)) : 1.0;
         outcome.numbers = {{QStringLiteral("Vout"), Vout}, {QStringLiteral("VinMin"), VinMin}, {QStringLiteral("VinMax"), VinMax},
                            {QStringLiteral("R1"), R1},     {QStringLiteral("R2"), R2},         {QStringLiteral("C1"), 0.1},
-                           {QStringLiteral("C2"), C2}};
+                           {QStringLiteral("C2"), C2},     {QStringLiteral("supply"), supply}};
         outcome.write(QStringLiteral("txtVinRange"), FormatNumber(VinMin, OneDecimal) + QStringLiteral(" to ")
                                                          + FormatNumber(VinMax, OneDecimal) + QStringLiteral(" Volts DC"));
     } catch (const QuietStop &) {
@@ -144,6 +144,24 @@ FieldValues RegulatorValueFields(const QMap<QString, double> &numbers, bool stan
     write("txtC1", capacitor(numbers.value(QStringLiteral("C1"))));
     write("txtC2", capacitor(numbers.value(QStringLiteral("C2"))));
     return fields;
+}
+
+QMap<QString, QString> RegulatorSchematicValues(const QMap<QString, double> &numbers, const FieldValues &values)
+{
+    if (numbers.isEmpty())
+        return {};
+    const QMap<QString, QString> shown = FieldTexts(values);
+    QMap<QString, QString> texts = {
+        {QStringLiteral("VIN"), NumberText(numbers.value(QStringLiteral("supply"))) + QStringLiteral(" V")},
+        {QStringLiteral("VOUT"), FormatNumber(numbers.value(QStringLiteral("Vout")), OneDecimal) + QStringLiteral(" V")},
+        {QStringLiteral("C1"), SchematicText(shown.value(QStringLiteral("txtC1")))},
+        {QStringLiteral("C2"), SchematicText(shown.value(QStringLiteral("txtC2")))}};
+    // A fixed regulator has no resistors to name.
+    if (numbers.value(QStringLiteral("R1")) > 0) {
+        texts[QStringLiteral("R1")] = SchematicText(shown.value(QStringLiteral("txtR1")));
+        texts[QStringLiteral("R2")] = SchematicText(shown.value(QStringLiteral("txtR2")));
+    }
+    return texts;
 }
 
 QStringList BuildRegulatorSpecs(const RegulatorRow &row)

@@ -34,7 +34,7 @@ struct RegulatorInput
 // out-of-range figure) the calculation stops quietly. Otherwise the outcome
 // writes txtVinRange and holds the numbers of the calculation: "Vout",
 // "VinMin" (|Vout + Dropout|, 2.5 V without one) and "VinMax" (|MaxVin|) in
-// volts, single precision as the model data is; "R1" and "R2" in ohms (0 for
+// volts, single precision as the model data is; "supply" in volts as entered; "R1" and "R2" in ohms (0 for
 // a fixed regulator); "C1" and "C2" in microfarads. An output outside the
 // adjustable range or a supply outside VinMin to VinMax is a warning that
 // empties its entry and focuses it; the results are still given.
@@ -44,6 +44,11 @@ Outcome SolveRegulator(const RegulatorInput &input, const Catalogue &catalogue);
 // last calculation: exact values, or with `standard` the catalogue's nearest
 // parts. A regulator without R1 shows "Not Used".
 FieldValues RegulatorValueFields(const QMap<QString, double> &numbers, bool standard, const Catalogue &catalogue);
+
+// The values the regulator's schematic writes beside its parts: VIN and VOUT
+// from the numbers of the calculation, R1, R2, C1 and C2 as the window shows
+// them in `values` (RegulatorValueFields). None before a calculation.
+QMap<QString, QString> RegulatorSchematicValues(const QMap<QString, double> &numbers, const FieldValues &values);
 
 // The lines of the specifications list of a model.
 QStringList BuildRegulatorSpecs(const RegulatorRow &row);

@@ -171,4 +171,15 @@ QString FormatVolts(float voltage)
     return FormatNumber(voltage, QStringLiteral("#,##0.00")) + QStringLiteral(" Volts");
 }
 
+QString SchematicText(const QString &shown)
+{
+    static const std::pair<const char16_t *, const char16_t *> symbols[] = {
+        {u" K Ohms", u" k\u03a9"}, {u" M Ohms", u" M\u03a9"}, {u" Ohms", u" \u03a9"},
+        {u" MFD", u" \u00b5F"},     {u" Watts", u" W"},         {u" Watt", u" W"}};
+    for (const auto &[unit, symbol] : symbols)
+        if (shown.endsWith(QStringView(unit), Qt::CaseInsensitive))
+            return shown.chopped(QStringView(unit).size()) + QString::fromUtf16(symbol);
+    return shown;
+}
+
 }  // namespace kv

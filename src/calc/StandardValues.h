@@ -32,6 +32,10 @@ QVariant GetStandardWattage(double value, bool asText);
 // "Pin 1 - Input" lines of a case style.
 QString GetPinouts(const QString &caseName, int style);
 
+// A value as a window shows it ("4.7 K Ohms", "0.1 MFD", "1/2 Watt") as a
+// schematic writes it beside its part: "4.7 kΩ", "0.1 µF", "1/2 W".
+QString SchematicText(const QString &shown);
+
 QString FormatAmps(float current);
 QString FormatVolts(float voltage);
 

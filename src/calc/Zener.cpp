@@ -127,9 +127,7 @@ QMap<QString, QString> ZenerSchematicValues(const Outcome &outcome)
 {
     if (outcome.numbers.isEmpty())
         return {};
-    QMap<QString, QString> texts;
-    for (const FieldValue &value : outcome.written)
-        texts[value.field] = value.text;
+    const QMap<QString, QString> texts = FieldTexts(outcome.written);
     return {{QStringLiteral("R1"), texts.value(QStringLiteral("txtR1")) + QStringLiteral(" \u03a9")},
             {QStringLiteral("R1W"), texts.value(QStringLiteral("txtR1Watts")) + QStringLiteral(" W")},
             {QStringLiteral("C1"), texts.value(QStringLiteral("txtC1")) + QStringLiteral(" \u00b5F")},

@@ -226,4 +226,30 @@ QString QuantityRefusal(const QString &name, Unit unit)
     return QStringLiteral("Please enter the %1 as a number of %2, such as %3").arg(name, UnitName(unit), UnitExample(unit));
 }
 
+QString QuantityText(double value, const QString &symbol, const QLocale &locale)
+{
+    if (!std::isfinite(value))
+        return {};
+    static const std::pair<int, const char16_t *> prefixes[] = {{9, u"G"},  {6, u"M"},  {3, u"k"},      {0, u""},
+                                                                {-3, u"m"}, {-6, u"\u00b5"}, {-9, u"n"}, {-12, u"p"}};
+    // The prefix from the value as it is rounded to four figures, so that
+    // 999.96 is written "1 k" and not "1000".
+    const double rounded = value == 0 ? 0 : QString::number(value, 'g', 4).toDouble();
+    int exponent = 0;
+    const char16_t *prefix = u"";
+    for (const auto &[power, name] : prefixes) {
+        exponent = power;
+        prefix = name;
+        if (std::fabs(rounded) >= std::pow(10.0, power))
+            break;
+    }
+    if (rounded == 0) {
+        exponent = 0;
+        prefix = u"";
+    }
+    QString number = locale.toString(rounded / std::pow(10.0, exponent), 'g', 4);
+    number.remove(locale.groupSeparator());
+    return number + QLatin1Char(' ') + QString::fromUtf16(prefix) + symbol;
+}
+
 }  // namespace kv

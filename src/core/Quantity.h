@@ -48,6 +48,12 @@ inline constexpr Unit Degrees{Quantity::Angle, 0};
 // as a quantity of the unit, or is beyond the range of a double.
 std::optional<double> ReadQuantity(const QString &text, Unit unit, const QLocale &locale = QLocale());
 
+// A value as an engineer writes it: four significant figures before the SI
+// prefix that keeps them between 1 and 1000, then the unit's symbol:
+// 0.0123456 and "A" give "12.35 mA", 972.00001 and "Ω" give "972 Ω". The
+// text reads back with ReadQuantity. Empty for a value that is not finite.
+QString QuantityText(double value, const QString &symbol, const QLocale &locale = QLocale());
+
 // The unit's name in a sentence: "volts", "milliamperes", "ohms".
 QString UnitName(Unit unit);
 

@@ -286,9 +286,10 @@ bool ValidFields(QWidget *window, int slot)
                 bool needed = required;
                 if (!control->isVisible() || (everyPage && IsLocked(control)))
                     needed = false;
+                // A locked, highlighted or result box is not the user's to fill.
                 if (needed && rtnTakesBackColor(control)) {
                     const QColor color = BackColor(control);
-                    if (color == p.LockedBackColor || color == p.HighlightBackColor)
+                    if (color == p.LockedBackColor || color == p.HighlightBackColor || color == ResultBackColor())
                         needed = false;
                 }
                 if (ErrorField(window, control, needed, rs.field(QStringLiteral("Description")).toString(), size.toInt())) {

@@ -5,10 +5,13 @@
 #include "platform/Files.h"
 #include "reports/Schematic.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <memory>
 
 namespace kv {
 
@@ -28,48 +31,82 @@ QString PictureFile(const QString &fileName)
 
 namespace {
 
-// The SVG fitted into `box`, keeping its proportions, at the screen's pixel ratio.
-QPixmap renderSvg(QSvgRenderer &renderer, QSize box, qreal scale)
+// Keeps the picture of one label fitted into the label's box: drawn anew, at
+// the screen's pixel ratio, whenever the box changes size. A drawing is drawn
+// at the new size; a bitmap is scaled from the original, never from a copy
+// already scaled.
+class PictureFit : public QObject
 {
-    QSizeF natural = renderer.defaultSize();
-    natural.scale(box, Qt::KeepAspectRatio);
-    QPixmap picture((natural * scale).toSize());
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter);
-    return picture;
-}
+public:
+    explicit PictureFit(QLabel *label)
+        : QObject(label), m_label(label)
+    {
+        label->installEventFilter(this);
+        label->setScaledContents(false);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
 
-QSize boxOf(const QLabel *image)
-{
-    return image->size().isValid() && !image->size().isEmpty() ? image->size() : image->sizeHint();
-}
+    static PictureFit *of(QLabel *label)
+    {
+        auto *fit = label->findChild<PictureFit *>(QString(), Qt::FindDirectChildrenOnly);
+        return fit ? fit : new PictureFit(label);
+    }
 
-void showPixmap(QLabel *image, QPixmap picture, qreal scale)
-{
-    picture.setDevicePixelRatio(scale);
-    image->setScaledContents(false);
-    image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(picture);
-    image->show();
-}
+    void showDrawing(const QByteArray &svg)
+    {
+        m_bitmap = {};
+        m_drawing = svg.isEmpty() ? nullptr : std::make_unique<QSvgRenderer>(svg);
+        draw();
+    }
+
+    void showBitmap(const QImage &bitmap)
+    {
+        m_drawing.reset();
+        m_bitmap = bitmap;
+        draw();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            draw();
+        return false;
+    }
+
+private:
+    void draw()
+    {
+        const QSize box = m_label->size().isEmpty() ? m_label->minimumSize().expandedTo(QSize(1, 1)) : m_label->size();
+        const qreal scale = m_label->devicePixelRatioF();
+        QPixmap picture;
+        if (m_drawing && m_drawing->isValid()) {
+            QSizeF size = m_drawing->defaultSize();
+            size.scale(box, Qt::KeepAspectRatio);
+            picture = QPixmap((size * scale).toSize());
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            m_drawing->render(&painter);
+        } else if (!m_bitmap.isNull()) {
+            picture = QPixmap::fromImage(m_bitmap.scaled(box * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
+        picture.setDevicePixelRatio(scale);
+        m_label->setPixmap(picture);
+    }
+
+    QLabel *m_label;
+    std::unique_ptr<QSvgRenderer> m_drawing;
+    QImage m_bitmap;
+};
 
 }  // namespace
 
 void ShowSchematic(QLabel *image, const QString &resource, const QMap<QString, QString> &values)
 {
-    ErrorBoundary(IgnoreError, [&] {
-        QSvgRenderer renderer(SchematicSvg(resource, values));
-        if (!renderer.isValid()) {
-            image->clear();
-            return;
-        }
-        const qreal scale = image->devicePixelRatioF();
-        showPixmap(image, renderSvg(renderer, boxOf(image), scale), scale);
-    });
+    ErrorBoundary(IgnoreError, [&] { PictureFit::of(image)->showDrawing(SchematicSvg(resource, values)); });
 }
 
-bool ShowPicture(QLabel *image, const QVariant &fileName)
+bool ShowPicture(QLabel *image, const QVariant &fileName, const QMap<QString, QString> &values)
 {
     bool shown = false;
     ErrorBoundary(IgnoreError, [&] {
@@ -79,18 +116,11 @@ bool ShowPicture(QLabel *image, const QVariant &fileName)
             image->hide();
             return;
         }
-        // The box is the place the window gives the picture; the picture keeps its proportions.
-        const QSize box = boxOf(image);
-        const qreal scale = image->devicePixelRatioF();
-        QPixmap picture;
-        if (file.endsWith(QLatin1String(".SVG"), Qt::CaseInsensitive)) {
-            QSvgRenderer renderer(file);
-            picture = renderSvg(renderer, box, scale);
-        } else {
-            picture.load(file);
-            picture = picture.scaled(box * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        }
-        showPixmap(image, picture, scale);
+        if (file.endsWith(QLatin1String(".SVG"), Qt::CaseInsensitive))
+            PictureFit::of(image)->showDrawing(SchematicSvg(file, values));
+        else
+            PictureFit::of(image)->showBitmap(QImage(file));
+        image->show();
         shown = true;
     });
     return shown;

@@ -125,12 +125,21 @@ void frmLED::calculate()
     if (!outcome.numbers.isEmpty())
         m_values = outcome.numbers;
     applyOutcome(outcome);
+    showSchematic();
+}
+
+void frmLED::showSchematic()
+{
+    const FieldValues results = {{QStringLiteral("txtLoadResistor"), ui->txtLoadResistor->text()},
+                                 {QStringLiteral("txtWatts"), ui->txtWatts->text()}};
+    ShowPicture(ui->imgSchematic, m_led.value_or(LedRecord{}).schematic, LedSchematicValues(m_values, results));
 }
 
 void frmLED::showResults()
 {
     writeFields(LedResultFields(m_values.value(QStringLiteral("resistance")), m_values.value(QStringLiteral("wattage")),
                                 ui->chkShowStandard->isChecked(), DbCatalogue()));
+    showSchematic();
 }
 
 void frmLED::keyPress(QWidget *field, int &keyAscii)

@@ -28,6 +28,8 @@ public:
     void calculate();
     // Writes the kept resistance and wattage, exact or as standard parts.
     void showResults();
+    // The schematic of the chosen LED with the values the window shows.
+    void showSchematic();
 
 protected:
     void keyPress(QWidget *field, int &keyAscii) override;

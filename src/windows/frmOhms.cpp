@@ -10,10 +10,17 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "ui_frmOhms.h"
+#include "windows/Pictures.h"
 
 #include <QAction>
 
 namespace kv {
+
+namespace {
+
+const QString Schematic = QStringLiteral(":/schematics/OhmsLaw.svg");
+
+}  // namespace
 
 frmOhms::frmOhms(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui::frmOhms>())
 {
@@ -49,6 +56,7 @@ void frmOhms::reset()
         for (QLineEdit *field : {ui->txtCapacitance, ui->txtCapacitorVoltage, ui->txtResistance, ui->txtVoltage, ui->txtCurrent_0,
                                  ui->txtCurrent_1, ui->txtPower_0, ui->txtPower_1})
             field->clear();
+        ShowSchematic(ui->imgSchematic, Schematic, {});
         ui->txtResistance->setFocus();
     });
 }
@@ -60,7 +68,9 @@ void frmOhms::calculate()
     in.power = ui->txtPower_0->text();
     in.resistance = ui->txtResistance->text();
     in.voltage = ui->txtVoltage->text();
-    applyOutcome(SolveOhmsLaw(in, DbCatalogue()));
+    const Outcome outcome = SolveOhmsLaw(in, DbCatalogue());
+    applyOutcome(outcome);
+    ShowSchematic(ui->imgSchematic, Schematic, OhmsSchematicValues(in, outcome));
 }
 
 void frmOhms::lostFocus(QWidget *field)

@@ -110,7 +110,10 @@ void frmPower::calculate()
     if (in.arrangementSelected && m_row)
         ReadPowerSupplyFactors(*m_row, in);
 
-    applyOutcome(SolvePowerSupply(in, DbCatalogue()));
+    const Outcome outcome = SolvePowerSupply(in, DbCatalogue());
+    applyOutcome(outcome);
+    if (m_row && !m_row->schematic.isNull())
+        ShowPicture(ui->imgSchematic, m_row->schematic, PowerSupplySchematicValues(outcome));
 }
 
 void frmPower::lostFocus(QWidget *field)

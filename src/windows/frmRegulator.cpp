@@ -188,7 +188,10 @@ void frmRegulator::calculate()
 
 void frmRegulator::showValues()
 {
-    writeFields(RegulatorValueFields(m_values, ui->chkShowStandard->isChecked(), DbCatalogue()));
+    const FieldValues values = RegulatorValueFields(m_values, ui->chkShowStandard->isChecked(), DbCatalogue());
+    writeFields(values);
+    if (m_row)
+        ShowPicture(ui->imgSchematic, m_row->Schematic, RegulatorSchematicValues(m_values, values));
 }
 
 bool frmRegulator::eventFilter(QObject *watched, QEvent *event)

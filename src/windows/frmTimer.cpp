@@ -175,8 +175,13 @@ void frmTimer::calculationTypeChosen()
     }
     for (QWidget *field : entries)
         rtnEnableDisableField(this, field, Entry);
-    for (QWidget *field : results)
+    for (QWidget *field : results) {
         rtnEnableDisableField(this, field, Result);
+        // What the chosen type works out looks like every other result;
+        // without a type nothing is worked out and the boxes look disabled.
+        if (type >= 1 && type <= 3)
+            SetBackColor(field, ResultBackColor());
+    }
     ui->txtC1->setVisible(type != 3);
     ui->cboCapacitors->setVisible(type == 3);
     ui->cmdCalculate->setEnabled(type >= 1 && type <= 3);

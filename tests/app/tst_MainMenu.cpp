@@ -4,6 +4,7 @@
 #include "core/RunLog.h"
 #include "app/StartupSequence.h"
 #include "core/Startup.h"
+#include "forms/FormSetup.h"
 #include "forms/FormWindow.h"
 #include "platform/SingleInstance.h"
 #include "windows/frmReports.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -41,11 +43,13 @@ class tst_MainMenu : public QObject
     Q_OBJECT
 
 private slots:
-    // Each calculator: its buttons and menus have Alt letters of their own,
-    // and Escape returns to the main menu.
+    // Each calculator: it opens at the size all calculators share, its
+    // schematic grows with the window, its buttons and menus have Alt letters
+    // of their own, and Escape returns to the main menu.
     void calculatorsTakeAltLettersAndEscape()
     {
         ProgramFolder folder;
+        folder.copyPictures();
         MainMenu *menu = folder.startToMainMenu();
         QVERIFY(QTest::qWaitForWindowActive(menu));
         for (int n = 0; n <= 7; ++n) {
@@ -56,6 +60,19 @@ private slots:
             QTRY_COMPARE(int(FormWindow::loadedWindows().size()), before + 1);
             FormWindow *window = FormWindow::loadedWindows().last();
             QVERIFY(QTest::qWaitForWindowActive(window));
+            QCOMPARE(window->size(), StandardWindowSize(2));
+            auto *schematic = window->findChild<QLabel *>(QStringLiteral("imgSchematic"));
+            QVERIFY2(schematic, qPrintable(window->objectName()));
+            // The LED, power supply and regulator windows show theirs once a part is chosen.
+            for (const char *list : {"cboLED", "cboPowerSupply", "cboRegulator"})
+                if (auto *parts = window->findChild<QComboBox *>(QLatin1String(list))) {
+                    parts->setCurrentIndex(0);
+                    emit parts->activated(0);
+                }
+            QTRY_VERIFY2(!schematic->pixmap().isNull(), qPrintable(window->objectName()));
+            const QSizeF small = schematic->pixmap().deviceIndependentSize();
+            window->resize(window->size() * 1.5);
+            QTRY_VERIFY2(schematic->pixmap().deviceIndependentSize().width() > small.width() * 1.2, qPrintable(window->objectName()));
             QMap<QChar, QString> letters;
             const auto take = [&](const QString &text) {
                 const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));

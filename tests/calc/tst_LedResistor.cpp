@@ -138,6 +138,30 @@ private slots:
         QCOMPARE(result.stopped, message.isEmpty() && fields.isEmpty());
     }
 
+    // The schematic names the supply, the LED's voltage and current, and the
+    // resistor as the window shows it, exact or standard; nothing before a result.
+    void schematicValues()
+    {
+        LedInput in;
+        in.ledSelected = true;
+        in.supply = QStringLiteral("12 V");
+        in.volts = 2.0;
+        in.amps = 0.02;
+        const Outcome result = SolveLedResistor(in, seedCatalogue());
+        const auto values = [&](bool standard) {
+            const FieldValues shown = LedResultFields(result.number(QStringLiteral("resistance")), result.number(QStringLiteral("wattage")),
+                                                      standard, seedCatalogue());
+            QStringList out;
+            const QMap<QString, QString> map = LedSchematicValues(result.numbers, shown);
+            for (auto it = map.begin(); it != map.end(); ++it)
+                out << it.key() + QLatin1Char('=') + it.value();
+            return out.join(QLatin1Char('|'));
+        };
+        QCOMPARE(values(false), QStringLiteral("I=20 mA|R1=500 \u03a9|R1W=0.26 W|VCC=12 V|VF=2 V"));
+        QCOMPARE(values(true), QStringLiteral("I=20 mA|R1=510 \u03a9|R1W=1/2 W|VCC=12 V|VF=2 V"));
+        QVERIFY(LedSchematicValues(result.numbers, {{QStringLiteral("txtLoadResistor"), QString()}}).isEmpty());
+    }
+
     // Ticking the box before any calculation shows the values for R = 0 and W = 0.
     void resultsBeforeAnyCalculation()
     {
@@ -189,10 +213,7 @@ private slots:
     {
         ProgramFolder folder;
         m_folder = nullptr;
-        // The component pictures lie beside the program.
-        const QDir pictures(QStringLiteral(KV_DATA_DIR "/../resources/pictures/catalogue"));
-        for (const QString &name : pictures.entryList({QStringLiteral("*.svg")}))
-            QFile::copy(pictures.filePath(name), folder.file(name));
+        folder.copyPictures();
         MainMenu *menu = folder.startToMainMenu();
         MainMenu::registerCalculator(0, [] { return new frmLED; });
         QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("cmdExecute_0")), Qt::LeftButton);
@@ -236,10 +257,12 @@ private slots:
         }
         QVERIFY(button("cmdDatasheet")->isHidden());
 
-        // Type the supply, press Calculate.
+        // Type the supply, press Calculate: the schematic takes the values.
+        const QImage bare = led->findChild<QLabel *>(QStringLiteral("imgSchematic"))->pixmap().toImage();
         field("txtSupplyVoltage")->setFocus();
         QTest::keyClicks(field("txtSupplyVoltage"), QStringLiteral("12"));
         QTest::mouseClick(button("cmdCalculate"), Qt::LeftButton);
+        QVERIFY(led->findChild<QLabel *>(QStringLiteral("imgSchematic"))->pixmap().toImage() != bare);
         QCOMPARE(field("txtPowerConsumption")->text(), QStringLiteral("2.00 volts at 20 MA.  "));
         QCOMPARE(field("txtLoadResistor")->text(), QStringLiteral("500 Ohms"));
         QCOMPARE(field("txtWatts")->text(), QStringLiteral("0.26 Watts"));

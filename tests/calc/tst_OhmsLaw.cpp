@@ -100,6 +100,29 @@ private slots:
         QCOMPARE(result.stopped, message.isEmpty() && !fields.contains(QLatin1String("txtCapacitance")));
     }
 
+    // The schematic names all four, given or worked out, as an engineer writes them.
+    void schematicValues_data()
+    {
+        QTest::addColumn<QString>("inputs");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("R and V") << "R=1000 V=12" << "E=12 V I=12 mA P=144 mW R=1 k\u03a9";
+        QTest::newRow("I with its unit and V") << "I=10mA V=5" << "E=5 V I=10 mA P=50 mW R=500 \u03a9";
+        QTest::newRow("refused: one value") << "R=1000" << "";
+        QTest::newRow("stopped: zero current") << "I=0 V=5" << "";
+    }
+
+    void schematicValues()
+    {
+        QFETCH(QString, inputs);
+        QFETCH(QString, values);
+        const OhmsLawInput in = given(inputs);
+        const QMap<QString, QString> map = OhmsSchematicValues(in, SolveOhmsLaw(in, MemoryCatalogue()));
+        QStringList out;
+        for (auto it = map.begin(); it != map.end(); ++it)
+            out << it.key() + QLatin1Char('=') + it.value();
+        QCOMPARE(out.join(QLatin1Char(' ')), values);
+    }
+
     // The window as a user works it: from the main menu, type, calculate, return.
     void window()
     {

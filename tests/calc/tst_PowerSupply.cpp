@@ -90,6 +90,18 @@ private slots:
         }
     }
 
+    // The schematic names what the window shows, beside the parts it belongs to.
+    void schematicValues()
+    {
+        const Outcome result = SolvePowerSupply(input(12.6, 1.0, QStringLiteral("1.414/1/2/2")), MemoryCatalogue());
+        const QMap<QString, QString> values = PowerSupplySchematicValues(result);
+        QCOMPARE(values.value(QStringLiteral("VAC")), QStringLiteral("12.6 V AC"));
+        QCOMPARE(values.value(QStringLiteral("VDC")), QStringLiteral("16.0 V DC"));
+        QCOMPARE(values.value(QStringLiteral("DIODE")), QStringLiteral("PIV 32.0 V, 500.0 mA"));
+        QCOMPARE(values.value(QStringLiteral("CV")), QStringLiteral("20.0 WVDC"));
+        QVERIFY(PowerSupplySchematicValues(SolvePowerSupply(input(12.6, 1.0, QStringLiteral("1.414/0/2/2")), MemoryCatalogue())).isEmpty());
+    }
+
     void labels_data()
     {
         QTest::addColumn<QVariant>("diodes");

@@ -61,14 +61,6 @@ QString joined(const FieldValues &fields)
     return out.join(QLatin1String("; "));
 }
 
-// The component pictures beside the program, as the build puts them.
-void copyPictures(const ProgramFolder &folder)
-{
-    const QDir pictures(QStringLiteral(KV_DATA_DIR "/../resources/pictures/catalogue"));
-    for (const QString &name : pictures.entryList({QStringLiteral("*.svg")}, QDir::Files))
-        QFile::copy(pictures.filePath(name), folder.file(name));
-}
-
 const char *const Fixed5 = "fixed V=5 Vin=35";
 const char *const Lm317 = "adjustable Lo=1.25 Hi=37 Vin=40 R1=240 Iadj=100";
 const QString NotUsedCaps = QStringLiteral("txtR1=Not Used; txtR2=Not Used; txtC1=0.1 MFD; txtC2=1.0 MFD");
@@ -169,6 +161,23 @@ private slots:
         QCOMPARE(written, fields);
     }
 
+    // The schematic names the supply and output and the parts as the window
+    // shows them; a fixed model has no resistors to name.
+    void schematicValues()
+    {
+        const auto values = [](const char *model) {
+            const Outcome result = SolveRegulator(input(QLatin1String(model), QStringLiteral("15"), QStringLiteral("5")), DbCatalogue());
+            const QMap<QString, QString> map = RegulatorSchematicValues(result.numbers, RegulatorValueFields(result.numbers, false, DbCatalogue()));
+            QStringList out;
+            for (auto it = map.begin(); it != map.end(); ++it)
+                out << it.key() + QLatin1Char('=') + it.value();
+            return out.join(QLatin1Char('|'));
+        };
+        QCOMPARE(values(Lm317), QStringLiteral("C1=0.1 \u00b5F|C2=1.0 \u00b5F|R1=240 \u03a9|R2=701 \u03a9|VIN=15 V|VOUT=5.0 V"));
+        QCOMPARE(values(Fixed5), QStringLiteral("C1=0.1 \u00b5F|C2=1.0 \u00b5F|VIN=15 V|VOUT=5.0 V"));
+        QCOMPARE(values("none"), QString());
+    }
+
     // The model lines, and the result texts rounded to catalogue parts, from the real catalogue.
     void catalogueRows()
     {
@@ -210,7 +219,7 @@ private slots:
     void window()
     {
         ProgramFolder folder;
-        copyPictures(folder);
+        folder.copyPictures();
         MainMenu *menu = folder.startToMainMenu();
         MainMenu::registerCalculator(3, [] { return new frmRegulator; });
         // The user works from the main menu once it is up and has greeted them.

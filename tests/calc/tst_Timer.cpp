@@ -6,6 +6,7 @@
 #include "app/MainMenu.h"
 #include "SeedCatalogue.h"
 #include "core/NumberFormat.h"
+#include "forms/FieldState.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -451,6 +452,10 @@ private slots:
         choose(0);
         QVERIFY(text("txtR1").isEmpty());
         QVERIFY(edit("txtHz")->isReadOnly());
+        // What this type works out looks like the other results, not like a disabled box.
+        for (const char *result : {"txtHz", "txtDuty", "txtTolerance"})
+            QCOMPARE(BackColor(edit(result)), BackColor(edit("txtTimeHigh")));
+        QCOMPARE(BackColor(edit("txtTimeHigh")), ResultBackColor());
         type("txtC1", "0.0576");
         type("txtR1", "5000");
         type("txtR2", "10000");

@@ -120,6 +120,34 @@ private slots:
             for (const QString &example : UnitExample(unit).split(QRegularExpression(QStringLiteral(", | or "))))
                 QVERIFY2(ReadQuantity(example, unit), qPrintable(example));
     }
+
+    // Four figures before the prefix that keeps them between 1 and 1000, and
+    // the text reads back as the value it shows.
+    void writesAsAnEngineerDoes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("milli") << "en_US" << 0.0123456789 << "12.35 mA";
+        QTest::newRow("no prefix, no zeros") << "en_US" << 972.0000088452 << "972 A";
+        QTest::newRow("kilo") << "en_US" << 4700.0 << "4.7 kA";
+        QTest::newRow("rounds up to the next prefix") << "en_US" << 999.96 << "1 kA";
+        QTest::newRow("micro, negative") << "en_US" << -0.0000022 << "-2.2 \u00b5A";
+        QTest::newRow("zero") << "en_US" << 0.0 << "0 A";
+        QTest::newRow("decimal comma") << "de_DE" << 0.148148148 << "148,1 mA";
+        QTest::newRow("not finite") << "en_US" << qInf() << "";
+    }
+
+    void writesAsAnEngineerDoes()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(QuantityText(value, QStringLiteral("A"), QLocale(locale)), text);
+        if (!text.isEmpty())
+            QCOMPARE(ReadQuantity(text, Amperes, QLocale(locale)).value_or(qQNaN()),
+                     QString::number(value, 'g', 4).toDouble());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Quantity)

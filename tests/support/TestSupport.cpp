@@ -135,6 +135,13 @@ QString ProgramFolder::path() const { return m_dir.path() + QLatin1Char('/'); }
 
 QString ProgramFolder::file(const QString &name) const { return path() + name; }
 
+void ProgramFolder::copyPictures() const
+{
+    const QDir pictures(QStringLiteral(KV_DATA_DIR "/../resources/pictures/catalogue"));
+    for (const QString &name : pictures.entryList({QStringLiteral("*.svg")}, QDir::Files))
+        QFile::copy(pictures.filePath(name), file(name));
+}
+
 QString ProgramFolder::password() const { return TestPassword; }
 
 QString ProgramFolder::connectString(const QString &fileName) const

@@ -71,6 +71,8 @@ public:
 
     QString path() const;                     // "/"-terminated
     QString file(const QString &name) const;  // path() + name
+    // The component pictures beside the program, as the build puts them.
+    void copyPictures() const;
     QString databaseFile() const { return file(QStringLiteral("Kelvane.cfg")); }
     QString password() const;
 
