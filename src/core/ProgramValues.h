@@ -122,9 +122,6 @@ struct FormState
     QList<short> FieldTabNumbers;
     int FieldCount = 0;
     QString HelpFile;                  // the program's help file; empty without one
-    // Pauses that keep windows painting (milliseconds); tests shorten them.
-    int StatusMessagePause = 150;
-    int MetadataPause = 500;
 };
 
 // What the report menu hands over to the report printing.

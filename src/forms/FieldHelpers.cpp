@@ -81,12 +81,10 @@ void rtnStatusMessage(QWidget *window, const QVariant &text)
         const QString clean = CleanStatusText(text.toString());
         if (QLabel *panel = statusPanel(window)) {
             panel->setText(clean.isEmpty() ? app().form.DefaultStatusText : clean);
+            // Painted at once, and it stays until the next message: nothing waits for it.
             panel->repaint();
         }
         rtnWriteLog(clean);
-        // The pause lets the user read the message; a hidden window has nothing to show.
-        if (window && window->isVisible())
-            PauseWithEvents(app().form.StatusMessagePause);
     });
 }
 

@@ -118,7 +118,8 @@ void LoadFieldsDisabled(QWidget *window)
             SetFieldMaxLength(window, name, rs.field(QStringLiteral("FieldSize")));
         }
         rs.close();
-        PauseWithEvents(form.MetadataPause);
+        // The window paints what it has before its loading goes on; nothing waits.
+        ProcessEvents();
     });
 }
 

@@ -100,8 +100,6 @@ ProgramFolder::ProgramFolder(bool withDatabase)
     p.LockedBackColor = QColor(0xC1, 0xD8, 0xE6);
     p.NormalBackColor = QColor(0xFF, 0xFF, 0xFF);
     p.HighlightBackColor = QColor(0xFF, 0xFF, 0xC0);
-    app().form.StatusMessagePause = 0;
-    app().form.MetadataPause = 0;
     auto dialogs = std::make_unique<ScriptedDialogs>();
     m_dialogs = dialogs.get();
     setDialogs(std::move(dialogs));
