@@ -97,6 +97,24 @@ int main(int argc, char *argv[])
     out << "\nWanted within 5 ms: " << (slowest <= 5.0 ? "met" : "NOT met") << " (slowest " << QString::number(slowest, 'f', 3)
         << " ms, " << QString::number(slowest / std::max(query, 1e-6), 'f', 1) << " times one query)\n";
 
+    // The catalogue grown to 10 and 100 times its resistors, each copy a
+    // little off the original values: the search has more resistors in range
+    // than it takes and refuses; the refusal should cost what it costs at 1×.
+    out << "\nThe same calculation as the catalogue grows (a refusal past " << kv::TimerSearchLimit << " resistors in range):\n";
+    out << QStringLiteral("%1 %2\n").arg(QStringLiteral("x1"), -58).arg(whole, 8, 'f', 3);
+    const qint64 original = db->queryNative(QStringLiteral("SELECT MAX(ID) AS n FROM Resistors")).field(QStringLiteral("n")).toLongLong();
+    int copies = 1;
+    for (const int times : {10, 100}) {
+        for (; copies < times; ++copies)
+            db->executeNative(QStringLiteral("INSERT INTO Resistors (ID, Value) SELECT ID + ?, Value * ? FROM Resistors WHERE ID <= ?"),
+                              {original * copies, 1.0 + copies * 1e-4, original});
+        const double grown = timeMs(repeats, [&] { outcome = kv::SolveTimer(in, catalogue); });
+        out << QStringLiteral("%1 %2   (%3)\n")
+                   .arg(QStringLiteral("x%1").arg(times), -58)
+                   .arg(grown, 8, 'f', 3)
+                   .arg(outcome.message().left(60));
+    }
+
     kv::app().db.DbConnection.reset();
     db.reset();
     kv::Connection::releaseSharedConnections();

@@ -35,18 +35,20 @@ bool truth(const QVariant &value)
     return !value.isNull() && value.isValid() && value.toBool();
 }
 
-// The values of a table's Value column from low to high, ascending. The whole
-// column is read and filtered here, so no figure is ever written into the SQL.
-QVector<double> valuesBetween(const char *table, double low, double high)
+// The values of a table's Value column from low to high, ascending, at most
+// `limit` of them: the database finds them by its index on Value and stops at
+// the limit. The bounds go in as parameters, never as SQL text.
+QVector<double> valuesBetween(const char *table, double low, double high, int limit)
 {
-    Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Value FROM %1 ORDER BY Value").arg(QLatin1String(table)),
-                                                   CursorType::Static, LockType::ReadOnly);
     QVector<double> values;
-    for (; !rs.eof(); rs.moveNext()) {
-        const double value = rs.field(QStringLiteral("Value")).toDouble();
-        if (value >= low && value <= high)
-            values << value;
-    }
+    if (!(low <= high) || limit <= 0)
+        return values;
+    Recordset rs = WorkingDatabase().query(QStringLiteral("SELECT TOP %1 Value FROM %2 WHERE Value >= ? AND Value <= ? ORDER BY Value")
+                                               .arg(limit)
+                                               .arg(QLatin1String(table)),
+                                           {low, high});
+    for (; !rs.eof(); rs.moveNext())
+        values << rs.field(QStringLiteral("Value")).toDouble();
     return values;
 }
 
@@ -159,14 +161,14 @@ std::optional<TimerLimits> DbCatalogue::timerLimits() const
                        column(rs, "DutyMax"), column(rs, "ToleranceMin"), column(rs, "ToleranceMax")};
 }
 
-QVector<double> DbCatalogue::resistorValues(double low, double high) const
+QVector<double> DbCatalogue::resistorValues(double low, double high, int limit) const
 {
-    return valuesBetween("Resistors", low, high);
+    return valuesBetween("Resistors", low, high, limit);
 }
 
-QVector<double> DbCatalogue::capacitorValues(double low, double high) const
+QVector<double> DbCatalogue::capacitorValues(double low, double high, int limit) const
 {
-    return valuesBetween("Capacitors", low, high);
+    return valuesBetween("Capacitors", low, high, limit);
 }
 
 QVariant MemoryCatalogue::standardResistor(double ohms, bool asText) const
@@ -231,24 +233,24 @@ std::optional<TimerLimits> MemoryCatalogue::timerLimits() const
     return timers;
 }
 
-QVector<double> MemoryCatalogue::resistorValues(double low, double high) const
+QVector<double> MemoryCatalogue::resistorValues(double low, double high, int limit) const
 {
     QVector<double> values;
     for (const double r : resistors)
         if (r >= low && r <= high)
             values << r;
     std::sort(values.begin(), values.end());
-    return values;
+    return values.mid(0, std::max(limit, 0));
 }
 
-QVector<double> MemoryCatalogue::capacitorValues(double low, double high) const
+QVector<double> MemoryCatalogue::capacitorValues(double low, double high, int limit) const
 {
     QVector<double> values;
     for (const Capacitor &c : capacitors)
         if (c.value >= low && c.value <= high)
             values << c.value;
     std::sort(values.begin(), values.end());
-    return values;
+    return values.mid(0, std::max(limit, 0));
 }
 
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <limits>
 #include <optional>
 
 namespace kv {
@@ -99,9 +100,11 @@ public:
     virtual std::optional<TimerLimits> timerLimits() const = 0;
 
     // The catalogue resistors (ohms) and capacitors (microfarads) from low to
-    // high, both ends included, ascending. A failing read throws AppError.
-    virtual QVector<double> resistorValues(double low, double high) const = 0;
-    virtual QVector<double> capacitorValues(double low, double high) const = 0;
+    // high, both ends included, ascending: the lowest `limit` of them, so that
+    // a caller that wants few never reads many. A failing read throws AppError.
+    static constexpr int AllValues = std::numeric_limits<int>::max();
+    virtual QVector<double> resistorValues(double low, double high, int limit = AllValues) const = 0;
+    virtual QVector<double> capacitorValues(double low, double high, int limit = AllValues) const = 0;
 };
 
 // The catalogue of the working connection (app().db.DbConnection).
@@ -115,8 +118,8 @@ public:
     std::optional<ArrangementRow> arrangement(int id) const override;
     std::optional<RegulatorRow> regulator(int id) const override;
     std::optional<TimerLimits> timerLimits() const override;
-    QVector<double> resistorValues(double low, double high) const override;
-    QVector<double> capacitorValues(double low, double high) const override;
+    QVector<double> resistorValues(double low, double high, int limit = AllValues) const override;
+    QVector<double> capacitorValues(double low, double high, int limit = AllValues) const override;
 };
 
 // A catalogue held in memory, filled by the caller. The look-ups follow the
@@ -150,8 +153,8 @@ public:
     std::optional<ArrangementRow> arrangement(int id) const override;
     std::optional<RegulatorRow> regulator(int id) const override;
     std::optional<TimerLimits> timerLimits() const override;
-    QVector<double> resistorValues(double low, double high) const override;
-    QVector<double> capacitorValues(double low, double high) const override;
+    QVector<double> resistorValues(double low, double high, int limit = AllValues) const override;
+    QVector<double> capacitorValues(double low, double high, int limit = AllValues) const override;
 };
 
 }  // namespace kv

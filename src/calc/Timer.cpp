@@ -145,7 +145,8 @@ Outcome fromStandardValues(const TimerInput &in, const Catalogue &catalogue)
     if (!(F > 0))
         return outcome.refuse(QStringLiteral("The Output Frequency must be greater than 0"), QStringLiteral("txtHz"));
     QVector<float> resistors;
-    for (const double r : catalogue.resistorValues(in.range.rMin, in.range.rMax))
+    // One more than the search takes is enough to refuse: the catalogue's size does not matter.
+    for (const double r : catalogue.resistorValues(in.range.rMin, in.range.rMax, TimerSearchLimit + 1))
         resistors << float(r);
     if (resistors.size() > TimerSearchLimit)
         return outcome.refuse(QStringLiteral("The catalogue holds more than %1 resistors between ").arg(TimerSearchLimit)
