@@ -1,12 +1,15 @@
 // kelvane-calc: the calculators without their windows, for scripts and batch
-// design. It uses the control database beside it.
+// design. It uses the catalogue beside it, or the one named by --database.
 #include "platform/AppError.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
 #include "core/Startup.h"
 #include "core/ControlDatabase.h"
+#include "core/CatalogueFiles.h"
 #include "core/ProgramFiles.h"
+#include "core/ServerCatalogue.h"
 #include "platform/NoCoreDumps.h"
+#include "tools/ToolLogin.h"
 #include "tools/calc/CalcCommands.h"
 
 #include <QCoreApplication>
@@ -18,7 +21,7 @@
 namespace {
 
 const char *Usage =
-    "usage: kelvane-calc COMMAND [OPTIONS]\n"
+    "usage: kelvane-calc [--database FILE|CONNECTION] COMMAND [OPTIONS]\n"
     "  ohms [--resistance R] [--voltage V] [--current I] [--power P]   (any two)\n"
     "  led --led-id N --supply V [--standard]\n"
     "  power --arrangement-id N --vac V --amps I\n"
@@ -32,6 +35,9 @@ const char *Usage =
     "  std-resistor OHMS\n"
     "  std-capacitor MICROFARADS [--kind 1|2|3]\n"
     "  --batch   read commands from standard input, one per line\n"
+    "--database takes the catalogue from a database file or from a shared database's ODBC connection\n"
+    "string (\"DRIVER=...;\" or \"DSN=...;\", without its password: that is KELVANE_SERVER_PASSWORD when\n"
+    "set, else it is asked for at a terminal); without it the catalogue beside the program serves.\n"
     "Each result prints as: field<TAB>text, with exit status 0. A message the window would show goes to\n"
     "standard error with exit status 1. A run without its full result (a usage error, a number beyond the\n"
     "range of numbers, a calculation that ends early, a result without a value) says why in one line on\n"
@@ -40,8 +46,11 @@ const char *Usage =
     "words); its answer (result lines, then message or reason lines) is written to standard output and ended\n"
     "by an empty line. The exit status is the highest status of the answers.\n";
 
-// The working connection on the control database beside the program; opened
-// once per process, by the first command that needs the catalogue.
+// The catalogue named by --database; empty for the one beside the program.
+QString catalogueTarget;
+
+// The working connection on the catalogue; opened once per process, by the
+// first command that needs it.
 void openCatalogue()
 {
     static bool opened = false;
@@ -53,13 +62,21 @@ void openCatalogue()
     p.DefaultDbPassword = kv::ConfiguredDbPassword();
     p.ConfigFileName = kv::ChooseConfigFileName(p.ProgramFolder, p.ProgramName);
     kv::DatabaseState &db = kv::app().db;
-    // Only the catalogue tables are read: the shipped catalogue serves, even
-    // where the program uses a copy of its own.
-    db.CurrentConnect = kv::BuildConnectionString(2, kv::ProgramFilePath(kv::ProgramFile::ShippedCatalogue), p.DefaultDbPassword, {}, {});
-    db.DbType = 2;
-    db.DbConnection = std::make_shared<kv::Connection>();
-    db.DbConnection->setConnectionString(db.CurrentConnect);
-    db.DbConnection->open();
+    if (kv::IsConnectionString(catalogueTarget)) {
+        db.DbConnection = kv::tools::OpenServerForTool(catalogueTarget, "kelvane-calc");
+        db.CurrentConnect = catalogueTarget;
+        db.DbType = kv::SqlDialectOf(catalogueTarget);
+    } else {
+        // Only the catalogue tables are read: the shipped catalogue serves, even
+        // where the program uses a copy of its own.
+        const QString file = catalogueTarget.isEmpty() ? kv::ProgramFilePath(kv::ProgramFile::ShippedCatalogue)
+                                                       : QFileInfo(catalogueTarget).absoluteFilePath();
+        db.CurrentConnect = kv::BuildConnectionString(2, file, p.DefaultDbPassword, {}, {});
+        db.DbType = 2;
+        db.DbConnection = std::make_shared<kv::Connection>();
+        db.DbConnection->setConnectionString(db.CurrentConnect);
+        db.DbConnection->open();
+    }
     opened = true;
 }
 
@@ -104,8 +121,11 @@ int runCommand(QStringList args, kv::calc::Streams io)
         }
     } catch (const kv::calc::Failure &failure) {
         return kv::calc::printFailure(failure.reason, io.err);
+    } catch (const kv::tools::UsageError &e) {
+        io.err << QString::fromStdString(e.text);
+        return kv::calc::Failed;
     } catch (const kv::AppError &e) {
-        io.err << "kelvane-calc: error " << e.number() << ": " << e.description() << '\n';
+        io.err << "kelvane-calc: error " << e.number() << ": " << kv::MaskSecrets(e.description()) << '\n';
         return kv::calc::Failed;
     }
     io.err << Usage;
@@ -142,9 +162,23 @@ int main(int argc, char *argv[])
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (args.size() >= 2 && args.first() == QLatin1String("--database")) {
+        args.removeFirst();
+        catalogueTarget = args.takeFirst();
+        if (catalogueTarget.isEmpty()) {
+            err << Usage;
+            return kv::calc::Failed;
+        }
+    }
+    int status = kv::calc::Failed;
     if (args == QStringList{QStringLiteral("--batch")}) {
         QTextStream in(stdin);
-        return runBatch(in, out);
+        status = runBatch(in, out);
+    } else {
+        status = runCommand(args, {out, err});
     }
-    return runCommand(args, {out, err});
+    // The connection closes while its driver is still loaded.
+    kv::app().db.DbConnection.reset();
+    kv::Connection::releaseSharedConnections();
+    return status;
 }

@@ -14,6 +14,7 @@
 #include "reports/PrintReports.h"
 #include "reports/Report.h"
 #include "reports/ReportOutput.h"
+#include "tools/ToolLogin.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -47,12 +48,6 @@ const char *Usage =
     "without its password: that is KELVANE_SERVER_PASSWORD when set, else it is asked for\n"
     "when standard input is a terminal (KELVANE_DB_PASSWORD does not apply).\n";
 
-// Thrown for a command line that must not be run as it stands.
-struct UsageError
-{
-    const char *text;
-};
-
 std::shared_ptr<kv::Connection> openFile(const QString &file)
 {
     // Copies left beside the file by a killed create, load or re-key go first.
@@ -63,42 +58,6 @@ std::shared_ptr<kv::Connection> openFile(const QString &file)
                                      kv::quoteConnectionValue(kv::ConfiguredDbPassword())));
     db->open();
     return db;
-}
-
-QString readSecret(const char *prompt)
-{
-    const bool terminal = isatty(STDIN_FILENO);
-    termios saved{};
-    if (terminal) {
-        std::fputs(prompt, stderr);
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r')  // typed or piped with CR LF
-        line.pop_back();
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::fputs("\n", stderr);
-    }
-    return QString::fromStdString(line);
-}
-
-// Opens the shared database of `connect`, with the login password from the
-// environment or the terminal.
-std::shared_ptr<kv::Connection> openServer(const QString &connect)
-{
-    for (const char *key : {"PWD", "Password"})
-        if (!kv::connectionValue(connect, QLatin1String(key)).isEmpty())
-            throw UsageError{"kelvane-db: a password on the command line can be read by every user of this computer;\n"
-                             "leave PWD out and set KELVANE_SERVER_PASSWORD, or type the password when asked\n"};
-    QString password = qEnvironmentVariable("KELVANE_SERVER_PASSWORD");
-    if (!qEnvironmentVariableIsSet("KELVANE_SERVER_PASSWORD") && isatty(STDIN_FILENO))
-        password = readSecret("Password of the shared database (empty for none): ");
-    return kv::OpenServerDatabase(password.isEmpty() ? connect : kv::withConnectionPair(connect, QStringLiteral("PWD"), password));
 }
 
 // Writes report `number` of the catalogue `file` to `output` (.pdf or .txt).
@@ -138,18 +97,18 @@ int run(const QStringList &args)
     const QString command = args.value(0);
     const bool server = args.size() >= 2 && kv::IsConnectionString(args[1]);
     if (server && command == QLatin1String("create") && (args.size() == 2 || args.size() == 3)) {
-        auto db = openServer(args[1]);
+        auto db = kv::tools::OpenServerForTool(args[1], "kelvane-db");
         kv::CreateServerCatalogue(*db, args.value(2, QStringLiteral("data")));
         return 0;
     }
     if (server && command == QLatin1String("dump") && args.size() == 3) {
-        auto db = openServer(args[1]);
+        auto db = kv::tools::OpenServerForTool(args[1], "kelvane-db");
         if (kv::DumpServerCatalogue(*db, args[2]))
             std::fputs("kelvane-db: the dump holds stored connection strings with their passwords; keep it private\n", stderr);
         return 0;
     }
     if (server && command == QLatin1String("load") && args.size() == 3) {
-        auto db = openServer(args[1]);
+        auto db = kv::tools::OpenServerForTool(args[1], "kelvane-db");
         out << kv::LoadServerCatalogue(*db, args[2]) << " rows loaded\n";
         return 0;
     }
@@ -162,7 +121,7 @@ int run(const QStringList &args)
         return 0;
     }
     if (command == QLatin1String("query") && args.size() == 3) {
-        auto db = server ? openServer(args[1]) : openFile(args[1]);
+        auto db = server ? kv::tools::OpenServerForTool(args[1], "kelvane-db") : openFile(args[1]);
         kv::Recordset rs = db->openRecordset(args[2]);
         kv::WriteRecordset(rs, out);
         return 0;
@@ -179,7 +138,7 @@ int run(const QStringList &args)
         return 0;
     }
     if (command == QLatin1String("rekey") && args.size() == 2) {
-        const QString fresh = readSecret("New password: ");
+        const QString fresh = kv::tools::ReadSecret("New password: ");
         if (fresh.isEmpty()) {
             std::fputs("kelvane-db: the new password is empty; nothing changed\n", stderr);
             return 1;
@@ -215,8 +174,8 @@ int main(int argc, char *argv[])
             return status == 0 ? 1 : status;
         }
         return status;
-    } catch (const UsageError &e) {
-        std::fputs(e.text, stderr);
+    } catch (const kv::tools::UsageError &e) {
+        std::fputs(e.text.c_str(), stderr);
         return 2;
     } catch (const kv::AppError &e) {
         std::fprintf(stderr, "kelvane-db: error %ld: %s\n", e.number(), kv::MaskSecrets(e.description()).toLocal8Bit().constData());

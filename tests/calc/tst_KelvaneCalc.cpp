@@ -1,6 +1,12 @@
 // kelvane-calc: the calculators from the command line, printing fields as the
 // windows show them.
+#include "core/CatalogueFiles.h"
+#include "core/DataAccess.h"
+#include "core/Startup.h"
+#include "support/TestSupport.h"
+
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -23,14 +29,18 @@ Run calc(const QStringList &args)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-// kelvane-calc --batch with these lines on its standard input.
-Run batch(const QString &input)
+// kelvane-calc --batch with these lines on its standard input, after `options`;
+// a non-null serverPassword is KELVANE_SERVER_PASSWORD.
+Run batch(const QString &input, const QStringList &options = {}, const QString &serverPassword = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KELVANE_DB_PASSWORD"));
+    env.remove(QStringLiteral("KELVANE_SERVER_PASSWORD"));
+    if (!serverPassword.isNull())
+        env.insert(QStringLiteral("KELVANE_SERVER_PASSWORD"), serverPassword);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KV_BUILD_DIR "/kelvane-calc"), {QStringLiteral("--batch")});
+    p.start(QStringLiteral(KV_BUILD_DIR "/kelvane-calc"), options + QStringList{QStringLiteral("--batch")});
     p.write(input.toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(30000);
@@ -298,6 +308,57 @@ private slots:
                                          "zero or a number out of range)\n\n"
                                          "value\t5100\ntext\t5.1 K Ohms\n\n"));
         QCOMPARE(run.status, 2);
+    }
+
+    // --database FILE: the catalogue of that file, not the one beside the tool.
+    void databaseFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("own.cfg"));
+        kv::CreateCatalogue(file, kv::ConfiguredDbPassword(), QStringLiteral(KV_DATA_DIR));
+        {
+            kv::Connection db;
+            db.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;JET OLEDB:Database Password=%2;")
+                                       .arg(kv::quoteConnectionValue(file), kv::quoteConnectionValue(kv::ConfiguredDbPassword())));
+            db.open();
+            db.executeNative(QStringLiteral("INSERT INTO Resistors (ID, Value) VALUES (99999, 4990)"));
+            db.close();
+        }
+        kv::Connection::releaseSharedConnections();
+        QCOMPARE(calc({"std-resistor", "4990"}).out, QStringLiteral("value\t5100\ntext\t5.1 K Ohms\n"));
+        const Run own = calc({"--database", file, "std-resistor", "4990"});
+        QCOMPARE(own.err, QString());
+        QCOMPARE(own.out, QStringLiteral("value\t4990\ntext\t5.0 K Ohms\n"));
+        const Run missing = calc({"--database", dir.filePath(QStringLiteral("none.cfg")), "std-resistor", "4990"});
+        QCOMPARE(missing.status, 2);
+        QVERIFY(!missing.err.isEmpty());
+    }
+
+    // --database CONNECTION: the shared database answers exactly as the file
+    // with the same rows; its password never goes on the command line.
+    void databaseServer()
+    {
+        KV_REQUIRE_MARIADB();
+        kv::test::ServerDatabase server;
+        const QString connect = kv::withoutConnectionKeys(server.connectString(), {QStringLiteral("PWD")});
+        const QString password = kv::connectionValue(server.connectString(), QStringLiteral("PWD"));
+        const QString commands = QStringLiteral("led --led-id 12 --supply 12 --standard\n"
+                                                "power --arrangement-id 1 --vac 12.6 --amps 1\n"
+                                                "regulator --model-id 1 --supply 15 --vout 5 --standard\n"
+                                                "timer --calculation-type 3 --hz 1000 --capacitors 0.0015 --tolerance 5 --duty 51\n"
+                                                "amplifier --vcc 12 --impedance-in 10000 --impedance-out 1000 --beta 100 --hz-low 20\n"
+                                                "std-resistor 4k7\n"
+                                                "std-capacitor 100n --kind 2\n");
+        const Run beside = batch(commands);
+        const Run shared = batch(commands, {QStringLiteral("--database"), connect}, password.isEmpty() ? QString(QLatin1String("")) : password);
+        QCOMPARE(shared.err, beside.err);
+        QCOMPARE(shared.out, beside.out);
+        QCOMPARE(shared.status, beside.status);
+        QVERIFY(beside.out.count(QLatin1String("\n\n")) == 7);
+
+        const Run refused = calc({"--database", server.connectString(), "std-resistor", "470"});
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.err.contains(QLatin1String("KELVANE_SERVER_PASSWORD")), qPrintable(refused.err));
     }
 
     // The zener in batch mode: the tolerance defaults to the window's 0 %.
