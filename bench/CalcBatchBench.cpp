@@ -1,15 +1,19 @@
 // Reports what kelvane-calc costs: one command per process against many
 // commands through one `kelvane-calc --batch` process, which opens the
-// database (and derives its key) only once.
+// database (and derives its key) only once. The batch is a mix of every kind
+// of command with values drawn afresh for each line (a fixed seed, so runs
+// compare), so no answer is a repeat of the one before.
 //
 //     bench_calc_batch [count]     (default 10000 commands in the batch)
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -25,6 +29,36 @@ const QStringList Commands = {
     QStringLiteral("std-resistor 5000"),
     QStringLiteral("std-capacitor 750 --kind 1"),
 };
+
+// Command `i` of the varied batch: every kind in turn, its values drawn from
+// ranges every one of which is answered in full.
+QString variedCommand(int i, QRandomGenerator &random)
+{
+    const auto between = [&random](double low, double high) { return low + (high - low) * random.generateDouble(); };
+    const auto number = [](double value) { return QString::number(value, 'g', 5); };
+    switch (i % 6) {
+    case 0:
+        return QStringLiteral("ohms --resistance %1 --voltage %2").arg(number(between(1, 1e6)), number(between(0.5, 100)));
+    case 1:
+        return QStringLiteral("led --led-id %1 --supply %2%3")
+            .arg(random.bounded(1, 22))
+            .arg(number(between(5, 30)))
+            .arg(random.bounded(2) ? QStringLiteral(" --standard") : QString());
+    case 2:
+        return QStringLiteral("power --arrangement-id %1 --vac %2 --amps %3")
+            .arg(random.bounded(1, 5))
+            .arg(number(between(6, 48)), number(between(0.05, 5)));
+    case 3: {
+        const double vout = between(1.5, 20);
+        return QStringLiteral("regulator --model-id 18 --supply %1 --vout %2%3")
+            .arg(number(vout + between(5, 15)), number(vout), random.bounded(2) ? QStringLiteral(" --standard") : QString());
+    }
+    case 4:
+        return QStringLiteral("std-resistor %1").arg(number(std::exp(between(std::log(1.0), std::log(1e7)))));
+    default:
+        return QStringLiteral("std-capacitor %1 --kind %2").arg(number(std::exp(between(std::log(1e-5), std::log(1e4))))).arg(random.bounded(4));
+    }
+}
 
 QProcessEnvironment environment()
 {
@@ -78,8 +112,9 @@ int main(int argc, char *argv[])
         << ")\n";
 
     QByteArray input;
+    QRandomGenerator random(20261218);
     for (int i = 0; i < count; ++i)
-        input += Commands[i % Commands.size()].toUtf8() + '\n';
+        input += variedCommand(i, random).toUtf8() + '\n';
     std::vector<double> batches;
     for (int i = 0; i < 3; ++i) {
         qsizetype answers = 0;
@@ -91,7 +126,7 @@ int main(int argc, char *argv[])
         batches.push_back(ms);
     }
     const double batch = median(batches);
-    out << "--batch, " << count << " commands: median " << QString::number(batch, 'f', 1) << " ms for the whole process, "
+    out << "--batch, " << count << " varied commands: median " << QString::number(batch, 'f', 1) << " ms for the whole process, "
         << QString::number(batch * 1000 / count, 'f', 1) << " us per command (N=" << batches.size() << ", min "
         << QString::number(*std::min_element(batches.begin(), batches.end()), 'f', 1) << ", max "
         << QString::number(*std::max_element(batches.begin(), batches.end()), 'f', 1) << ")\n";

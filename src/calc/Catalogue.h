@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace kv {
@@ -107,10 +108,15 @@ public:
     virtual QVector<double> capacitorValues(double low, double high, int limit = AllValues) const = 0;
 };
 
-// The catalogue of the working connection (app().db.DbConnection).
+// The catalogue of the working connection (app().db.DbConnection). On a
+// local database file its tables are read into memory once and kept while the
+// file does not change (a change by any connection or process reads them
+// anew at the next DbCatalogue); the look-ups then give what the database's
+// queries give. A shared database is asked each time.
 class DbCatalogue : public Catalogue
 {
 public:
+    DbCatalogue();
     QVariant standardResistor(double ohms, bool asText) const override;
     QVariant standardCapacitor(double microfarads, int kind, bool asText) const override;
     QVariant standardWattage(double watts, bool asText) const override;
@@ -120,6 +126,12 @@ public:
     std::optional<TimerLimits> timerLimits() const override;
     QVector<double> resistorValues(double low, double high, int limit = AllValues) const override;
     QVector<double> capacitorValues(double low, double high, int limit = AllValues) const override;
+
+    // The tables as this object reads them: in memory, or none (the database is asked).
+    struct Tables;
+
+private:
+    std::shared_ptr<const Tables> m_tables;
 };
 
 // A catalogue held in memory, filled by the caller. The look-ups follow the

@@ -60,16 +60,20 @@ QString ResistorText(double v)
     return FormatNumber(v / 1000000, QStringLiteral("#0")) + QStringLiteral(" M Ohms");
 }
 
+SearchWindow ResistorWindow(double value)
+{
+    // Four places keep the window at plus and minus 10 percent for the parts
+    // below one ohm too (one place would make 0.12 search 0.1 to 0.1).
+    return {SqlNumber(value - value * 0.1, QStringLiteral("#0.0###")), SqlNumber(value * 0.1 + value, QStringLiteral("#0.0###"))};
+}
+
 QVariant GetStandardResistor(double value, bool asText)
 {
     // A value the search window cannot be written for has no standard part.
     if (!std::isfinite(value * 1.1)) {
         return asText ? QVariant(ResistorText(0)) : QVariant(0.0);
     }
-    // Four places keep the window at plus and minus 10 percent for the parts
-    // below one ohm too (one place would make 0.12 search 0.1 to 0.1).
-    const QString low = SqlNumber(value - value * 0.1, QStringLiteral("#0.0###"));
-    const QString high = SqlNumber(value * 0.1 + value, QStringLiteral("#0.0###"));
+    const auto [low, high] = ResistorWindow(value);
     Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Value FROM Resistors ") + QStringLiteral("WHERE VALUE >= ") + low
                                             + QStringLiteral(" ") + QStringLiteral("AND VALUE <= ") + high + QStringLiteral(" ")
                                             + QStringLiteral("ORDER BY Value"));
@@ -106,13 +110,17 @@ QString CapacitorText(double v)
     return FormatNumber(v, QStringLiteral("#,##0")) + QStringLiteral(" MFD");
 }
 
+SearchWindow CapacitorWindow(double value)
+{
+    return {sqlCapacitance(value - value * 0.2), sqlCapacitance(value * 0.2 + value)};
+}
+
 QVariant GetStandardCapacitor(double value, int kind, bool asText)
 {
     if (!std::isfinite(value * 1.2)) {
         return asText ? QVariant(CapacitorText(value)) : QVariant(value);
     }
-    const QString low = sqlCapacitance(value - value * 0.2);
-    const QString high = sqlCapacitance(value * 0.2 + value);
+    const auto [low, high] = CapacitorWindow(value);
     QString filter;
     switch (kind) {
     case 1: filter = QStringLiteral("AND Electrolytic = TRUE "); break;
@@ -129,10 +137,15 @@ QVariant GetStandardCapacitor(double value, int kind, bool asText)
     return asText ? QVariant(CapacitorText(chosen)) : QVariant(chosen);
 }
 
+QString WattageFloor(double value)
+{
+    return SqlNumber(value, QStringLiteral("#0.####"));
+}
+
 QVariant GetStandardWattage(double value, bool asText)
 {
     Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Top 1 Value, Description FROM Wattage ") + QStringLiteral("WHERE Value >= ")
-                                            + SqlNumber(value, QStringLiteral("#0.####")) + QStringLiteral(" ") + QStringLiteral("ORDER BY Value"));
+                                            + WattageFloor(value) + QStringLiteral(" ") + QStringLiteral("ORDER BY Value"));
     if (rs.eof())
         return {};
     const QVariant result = asText ? rs.field(QStringLiteral("Description")) : rs.field(QStringLiteral("Value"));

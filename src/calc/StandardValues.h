@@ -15,6 +15,18 @@ namespace kv {
 // first (lowest) wins. None when the window is empty.
 std::optional<float> NearestStandardValue(const QVector<double> &ascending, double value);
 
+// The bounds of the look-ups below as their SQL text writes them (and so as
+// the database compares them): a resistor within 10 % written to four places,
+// a capacitor within 20 % to ten places, a wattage at or above the value to
+// four places.
+struct SearchWindow
+{
+    QString low, high;
+};
+SearchWindow ResistorWindow(double value);
+SearchWindow CapacitorWindow(double value);
+QString WattageFloor(double value);
+
 // The nearest standard resistor within 10 % of Value (0 when there is none):
 // a number, or its text ("5.1 K Ohms") with asText.
 QVariant GetStandardResistor(double value, bool asText);

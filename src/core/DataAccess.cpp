@@ -392,6 +392,11 @@ void Connection::open()
 
 void Connection::close() { m_backend.reset(); }
 
+std::optional<QString> Connection::changeStamp()
+{
+    return isOpen() ? backend().changeStamp() : std::nullopt;
+}
+
 SqlDialect Connection::dialect() const { return backend().dialect(); }
 
 Recordset Connection::openRecordset(const QString &sqlOrTable, CursorType, LockType lock)

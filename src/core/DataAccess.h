@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -124,6 +125,10 @@ public:
 
     // The version text of the data-access library serving this connection.
     QString dataAccessVersion() const;
+    // A stamp that differs whenever the data may have changed (by this
+    // connection, another one or another process); none when the engine
+    // cannot tell (a server).
+    std::optional<QString> changeStamp();
 
     // Object-level open of a local database file; `connect` carries ";PWD=password;".
     static std::shared_ptr<Connection> openDatabase(const QString &path, bool exclusive, bool readOnly,

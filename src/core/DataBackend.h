@@ -23,6 +23,9 @@ public:
     virtual QStringList tableNames() = 0;
     virtual QVector<Column> tableColumns(const QString &table) = 0;
     virtual QString version() const = 0;
+    // A stamp that differs whenever the database's data may have changed, by
+    // this connection or any other; none when the engine cannot tell.
+    virtual std::optional<QString> changeStamp() { return std::nullopt; }
 
     // Access SQL already translated for this database, and the columns of the
     // tables the translations asked about (nothing for a table it does not have).

@@ -573,6 +573,25 @@ public:
 
     QString version() const override { return sqlCipherVersion(); }
 
+    // The engine's count of changes committed by other connections (and other
+    // processes), and this connection's own count: asked of the engine
+    // directly, it costs a few microseconds.
+    std::optional<QString> changeStamp() override
+    {
+        sqlite3 *db = m_file->handle();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return std::nullopt;
+        }
+        const bool read = sqlite3_step(statement) == SQLITE_ROW;
+        const qint64 others = read ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        if (!read)
+            return std::nullopt;
+        return QString::number(others) + QLatin1Char('/') + QString::number(sqlite3_total_changes(db));
+    }
+
 private:
     std::shared_ptr<LocalFile> m_file;
     bool m_readOnly;

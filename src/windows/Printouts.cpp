@@ -2,6 +2,7 @@
 
 #include "calc/Amplifier.h"
 #include "calc/CapacitorFormulas.h"
+#include "calc/Catalogue.h"
 #include "calc/StandardValues.h"
 #include "core/NumberFormat.h"
 #include "reports/Report.h"
@@ -84,7 +85,7 @@ std::shared_ptr<Report> AmplifierPrintout(QWidget &window)
     // The impedances rounded to the nearest catalogue resistor, with their unit.
     for (const QString &name : {QStringLiteral("txtImpedanceIn"), QStringLiteral("txtImpedanceOut")})
         report->control(name).text =
-            GetStandardResistor(ReadQuantity(fieldText(window, name), AmplifierImpedanceUnit).value_or(0), true).toString();
+            DbCatalogue().standardResistor(ReadQuantity(fieldText(window, name), AmplifierImpedanceUnit).value_or(0), true).toString();
     report->control(QStringLiteral("txtVcc")).text =
         FormatVolts(float(ReadQuantity(fieldText(window, QStringLiteral("txtVcc")), AmplifierVoltageUnit).value_or(0)));
     const auto *type = window.findChild<QComboBox *>(QStringLiteral("cboTransistorType"));

@@ -3,6 +3,8 @@
 // the typed rows read from the database carry the figures of their tables.
 #include "calc/Catalogue.h"
 #include "calc/LedResistor.h"
+#include "calc/StandardValues.h"
+#include "core/DataAccess.h"
 #include "core/NumberFormat.h"
 #include "core/WorkingConnection.h"
 #include "SeedCatalogue.h"
@@ -52,6 +54,45 @@ private slots:
         for (int kind = 0; kind <= 3; ++kind)
             QCOMPARE(memory.standardCapacitor(value, kind, true), db.standardCapacitor(value, kind, true));
         QCOMPARE(memory.standardWattage(value, true).toString(), db.standardWattage(value, true).toString());
+    }
+
+    // The catalogue kept in memory answers exactly as the database's queries
+    // do: across the whole range, at the edges of every search window (each
+    // catalogue value at -10 %/+10 % and -20 %/+20 %), and after a change.
+    void memoryAnswersAsTheDatabase()
+    {
+        QVector<double> values;
+        for (double v = 1e-7; v < 3e7; v *= 1.0137)
+            values << v;
+        Recordset rs = WorkingDatabase().openRecordset(QStringLiteral("SELECT Value FROM Resistors UNION SELECT Value FROM Capacitors "
+                                                                      "UNION SELECT Value FROM Wattage"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const double v = rs.field(0).toDouble();
+            for (const double edge : {v, v / 0.9, v / 1.1, v / 0.8, v / 1.2, v / 0.9 * (1 + 1e-9), v / 1.1 * (1 - 1e-9)})
+                values << edge;
+        }
+        values << 0.0 << -5.0 << qInf() << qQNaN();
+        const auto same = [&values] {
+            const DbCatalogue memory;
+            for (const double v : values) {
+                QCOMPARE(memory.standardResistor(v, true), GetStandardResistor(v, true));
+                QCOMPARE(memory.standardResistor(v, false).toDouble(), GetStandardResistor(v, false).toDouble());
+                for (int kind = 0; kind <= 4; ++kind)
+                    QCOMPARE(memory.standardCapacitor(v, kind, false).toDouble(), GetStandardCapacitor(v, kind, false).toDouble());
+                if (std::isfinite(v)) {
+                    QCOMPARE(memory.standardWattage(v, true), GetStandardWattage(v, true));
+                    QCOMPARE(memory.standardWattage(v, false), GetStandardWattage(v, false));
+                }
+            }
+        };
+        same();
+        // A change through another connection shows at once.
+        m_folder->open()->executeNative(QStringLiteral("INSERT INTO Resistors (ID, Value) VALUES (99999, 4990)"));
+        QCOMPARE(DbCatalogue().standardResistor(4990, false).toDouble(), 4990.0);
+        same();
+        // And one through the working connection itself.
+        WorkingDatabase().executeNative(QStringLiteral("DELETE FROM Resistors WHERE Value = 4990"));
+        QCOMPARE(DbCatalogue().standardResistor(4990, false).toDouble(), 5100.0);
     }
 
     void rowsFromTheDatabase()

@@ -1,4 +1,5 @@
 #include "calc/StandardValues.h"
+#include "calc/Catalogue.h"
 #include "core/NumberFormat.h"
 #include "tools/calc/CalcCommands.h"
 
@@ -22,8 +23,8 @@ int standardResistorCommand(const QStringList &list, Streams io)
     const Arguments args = parseArguments(list, QStringLiteral("std-resistor OHMS"), {QStringLiteral("OHMS")}, {});
     refuseOverflow(args);
     const double value = quantityValue(args.values[0], QStringLiteral("OHMS"), Ohms);
-    return printResults({{QStringLiteral("value"), valueText(GetStandardResistor(value, false).toDouble())},
-                         {QStringLiteral("text"), GetStandardResistor(value, true).toString()}},
+    return printResults({{QStringLiteral("value"), valueText(DbCatalogue().standardResistor(value, false).toDouble())},
+                         {QStringLiteral("text"), DbCatalogue().standardResistor(value, true).toString()}},
                         io);
 }
 
@@ -36,8 +37,8 @@ int standardCapacitorCommand(const QStringList &list, Streams io)
     const double value = quantityValue(args.values[0], QStringLiteral("MICROFARADS"), Microfarads);
     const double kindNumber = ReadNumber(args.option(QStringLiteral("kind")));
     const int kind = kindNumber >= 1 && kindNumber <= 3 ? int(kindNumber) : 0;  // anything else: any kind
-    return printResults({{QStringLiteral("value"), valueText(GetStandardCapacitor(value, kind, false).toDouble())},
-                         {QStringLiteral("text"), GetStandardCapacitor(value, kind, true).toString()}},
+    return printResults({{QStringLiteral("value"), valueText(DbCatalogue().standardCapacitor(value, kind, false).toDouble())},
+                         {QStringLiteral("text"), DbCatalogue().standardCapacitor(value, kind, true).toString()}},
                         io);
 }
 
