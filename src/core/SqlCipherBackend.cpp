@@ -30,6 +30,7 @@
 #include <openssl/sha.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <ctime>
 
 namespace kv {
 
@@ -573,23 +574,42 @@ public:
 
     QString version() const override { return sqlCipherVersion(); }
 
-    // The engine's count of changes committed by other connections (and other
-    // processes), and this connection's own count: asked of the engine
-    // directly, it costs a few microseconds.
+    // What tells the data apart, cheaply: this connection's own count of
+    // changes, and the file's identity, size and time of last change (any
+    // commit, by any process, writes the file and so sets that time). The clock
+    // behind that time moves in coarse steps: while the time is that close to
+    // now a second commit could leave it as it is, so then the engine's own
+    // data version (which costs a read of the file) is asked as well.
     std::optional<QString> changeStamp() override
     {
         sqlite3 *db = m_file->handle();
+        const char *path = sqlite3_db_filename(db, "main");
+        struct stat file {};
+        timespec now {};
+        if (!path || !*path || ::stat(path, &file) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0)
+            return std::nullopt;
+        QString stamp = QStringLiteral("%1/%2/%3/%4.%5")
+                            .arg(sqlite3_total_changes(db))
+                            .arg(qulonglong(file.st_ino))
+                            .arg(qlonglong(file.st_size))
+                            .arg(qlonglong(file.st_mtim.tv_sec))
+                            .arg(qlonglong(file.st_mtim.tv_nsec));
+        const qint64 ageMs = (qint64(now.tv_sec) - file.st_mtim.tv_sec) * 1000 + (qint64(now.tv_nsec) - file.st_mtim.tv_nsec) / 1000000;
+        // A change older than a few of the clock's steps cannot hide behind it
+        // (a time ahead of the clock is taken as recent).
+        if (ageMs >= 200)
+            return stamp;
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) {
             sqlite3_finalize(statement);
             return std::nullopt;
         }
         const bool read = sqlite3_step(statement) == SQLITE_ROW;
-        const qint64 others = read ? sqlite3_column_int64(statement, 0) : -1;
+        const qint64 version = read ? sqlite3_column_int64(statement, 0) : -1;
         sqlite3_finalize(statement);
         if (!read)
             return std::nullopt;
-        return QString::number(others) + QLatin1Char('/') + QString::number(sqlite3_total_changes(db));
+        return stamp + QLatin1Char('/') + QString::number(version);
     }
 
 private:

@@ -10,6 +10,8 @@
 #include "SeedCatalogue.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
+#include <QProcess>
 #include <QtTest>
 
 using namespace kv;
@@ -93,6 +95,32 @@ private slots:
         // And one through the working connection itself.
         WorkingDatabase().executeNative(QStringLiteral("DELETE FROM Resistors WHERE Value = 4990"));
         QCOMPARE(DbCatalogue().standardResistor(4990, false).toDouble(), 5100.0);
+    }
+
+    // A change another process makes shows at the next look-up, whether the
+    // file had been written just before or long ago.
+    void changeByAnotherProcess_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::newRow("written long ago") << 3600;
+        QTest::newRow("written just now") << 0;
+    }
+
+    void changeByAnotherProcess()
+    {
+        QFETCH(int, ageSeconds);
+        {
+            QFile file(m_folder->databaseFile());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(DbCatalogue().standardResistor(4990, false).toDouble(), 5100.0);
+        QProcess writer;
+        writer.start(QStringLiteral(KV_SQL_WRITER), {m_folder->databaseFile(), m_folder->password(),
+                                                    QStringLiteral("INSERT INTO Resistors (ID, Value) VALUES (9999, 4990)")});
+        QVERIFY(writer.waitForFinished(60000));
+        QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+        QCOMPARE(DbCatalogue().standardResistor(4990, false).toDouble(), 4990.0);
     }
 
     void rowsFromTheDatabase()
