@@ -151,11 +151,7 @@ private slots:
         const auto values = [&](bool standard) {
             const FieldValues shown = LedResultFields(result.number(QStringLiteral("resistance")), result.number(QStringLiteral("wattage")),
                                                       standard, seedCatalogue());
-            QStringList out;
-            const QMap<QString, QString> map = LedSchematicValues(result.numbers, shown);
-            for (auto it = map.begin(); it != map.end(); ++it)
-                out << it.key() + QLatin1Char('=') + it.value();
-            return out.join(QLatin1Char('|'));
+            return pairsText(LedSchematicValues(result.numbers, shown), QLatin1Char('|'));
         };
         QCOMPARE(values(false), QStringLiteral("I=20 mA|R1=500 \u03a9|R1W=0.26 W|VCC=12 V|VF=2 V"));
         QCOMPARE(values(true), QStringLiteral("I=20 mA|R1=510 \u03a9|R1W=1/2 W|VCC=12 V|VF=2 V"));

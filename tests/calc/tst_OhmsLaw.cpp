@@ -116,11 +116,7 @@ private slots:
         QFETCH(QString, inputs);
         QFETCH(QString, values);
         const OhmsLawInput in = given(inputs);
-        const QMap<QString, QString> map = OhmsSchematicValues(in, SolveOhmsLaw(in, MemoryCatalogue()));
-        QStringList out;
-        for (auto it = map.begin(); it != map.end(); ++it)
-            out << it.key() + QLatin1Char('=') + it.value();
-        QCOMPARE(out.join(QLatin1Char(' ')), values);
+        QCOMPARE(pairsText(OhmsSchematicValues(in, SolveOhmsLaw(in, MemoryCatalogue())), QLatin1Char(' ')), values);
     }
 
     // The window as a user works it: from the main menu, type, calculate, return.

@@ -167,11 +167,8 @@ private slots:
     {
         const auto values = [](const char *model) {
             const Outcome result = SolveRegulator(input(QLatin1String(model), QStringLiteral("15"), QStringLiteral("5")), DbCatalogue());
-            const QMap<QString, QString> map = RegulatorSchematicValues(result.numbers, RegulatorValueFields(result.numbers, false, DbCatalogue()));
-            QStringList out;
-            for (auto it = map.begin(); it != map.end(); ++it)
-                out << it.key() + QLatin1Char('=') + it.value();
-            return out.join(QLatin1Char('|'));
+            return pairsText(RegulatorSchematicValues(result.numbers, RegulatorValueFields(result.numbers, false, DbCatalogue())),
+                             QLatin1Char('|'));
         };
         QCOMPARE(values(Lm317), QStringLiteral("C1=0.1 \u00b5F|C2=1.0 \u00b5F|R1=240 \u03a9|R2=701 \u03a9|VIN=15 V|VOUT=5.0 V"));
         QCOMPARE(values(Fixed5), QStringLiteral("C1=0.1 \u00b5F|C2=1.0 \u00b5F|VIN=15 V|VOUT=5.0 V"));

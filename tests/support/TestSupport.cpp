@@ -167,6 +167,14 @@ MainMenu *ProgramFolder::startToMainMenu()
     return menu;
 }
 
+QString pairsText(const QMap<QString, QString> &pairs, QChar separator)
+{
+    QStringList out;
+    for (auto it = pairs.begin(); it != pairs.end(); ++it)
+        out << it.key() + QLatin1Char('=') + it.value();
+    return out.join(separator);
+}
+
 QString statusText(QWidget *window)
 {
     auto *bar = window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));

@@ -9,6 +9,7 @@
 #include "platform/Termination.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -129,6 +130,9 @@ private:
 
 // The text of panel 1 of a window's status bar.
 QString statusText(QWidget *window);
+
+// "KEY=value" for each pair, in key order, joined by `separator`.
+QString pairsText(const QMap<QString, QString> &pairs, QChar separator);
 
 // Writes text to a file (UTF-8), creating or replacing it.
 void writeText(const QString &path, const QString &text);
