@@ -48,6 +48,14 @@ void releaseLocalDatabases();
 // could not open is opened again by that later call, which meets the error.
 void startOpeningLocalDatabase(const QString &path, const QString &password);
 
+// How many catalogue keys this process has derived (not taken from the user's
+// key cache).
+int localKeyDerivations();
+
+// The iteration count of the engine's key derivation when that is
+// PBKDF2-HMAC-SHA1 to a 32-byte key, as the program derives keys; 0 otherwise.
+int localKeyIterations();
+
 // PBKDF2 with HMAC-SHA1: `length` bytes derived from the password and salt.
 QByteArray Pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, int iterations, int length);
 

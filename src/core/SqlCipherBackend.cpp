@@ -11,6 +11,7 @@
 // of the key derivation to two hash blocks.
 #define OPENSSL_SUPPRESS_DEPRECATED
 
+#include "core/KeyCache.h"
 #include "platform/Files.h"
 #include "platform/SystemInfo.h"
 
@@ -22,6 +23,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -287,23 +289,33 @@ int librarySha1Iterations()
     return iterations;
 }
 
-// The raw key ("x'...'") of an existing file: its password derived as the
-// library derives it, with the salt in the file's first 16 bytes. Derived here
-// it costs about half of what the library's own derivation costs. Empty when
-// the library derives keys in another way or the file has no salt to read.
-QByteArray rawKeyOf(const QString &path, const QByteArray &password)
+// The raw key ("x'...'") of a derived key.
+QByteArray rawKey(const QByteArray &key)
 {
-    const int iterations = librarySha1Iterations();
-    if (iterations <= 0)
-        return {};
+    return "x'" + key.toHex() + "'";
+}
+
+// The salt in an existing file's first 16 bytes; empty when it has none to read.
+QByteArray saltOf(const QString &path)
+{
     QFile file;
     const QByteArray salt = OpenRegularFileForReading(file, path) ? file.read(16) : QByteArray();
-    if (salt.size() != 16)
+    return salt.size() == 16 ? salt : QByteArray();
+}
+
+std::atomic<int> keyDerivations{0};
+
+// The key of an existing file: its password derived as the library derives it,
+// with the file's salt. Derived here it costs about half of what the library's
+// own derivation costs. Empty when the library derives keys in another way or
+// the file has no salt to read.
+QByteArray derivedKeyOf(const QByteArray &salt, const QByteArray &password)
+{
+    const int iterations = librarySha1Iterations();
+    if (iterations <= 0 || salt.isEmpty())
         return {};
-    QByteArray key = Pbkdf2HmacSha1(password, salt, iterations, 32);
-    QByteArray raw = "x'" + key.toHex() + "'";
-    key.fill('\0');
-    return raw;
+    ++keyDerivations;
+    return Pbkdf2HmacSha1(password, salt, iterations, 32);
 }
 
 // One open database file.
@@ -318,17 +330,11 @@ public:
         const QByteArray file = path.toUtf8();
         const QByteArray key = password.toUtf8();
         int rc = SQLITE_NOTADB;
-        // An existing file first with the key derived here, then, should that
-        // not read it, with the password as the library derives it.
-        if (!(flags & SQLITE_OPEN_CREATE) && !key.isEmpty()) {
-            QByteArray raw = rawKeyOf(path, key);
-            if (!raw.isEmpty()) {
-                rc = openWithKey(path, file, flags, raw);
-                raw.fill('\0');
-                if (rc != SQLITE_OK)
-                    close();
-            }
-        }
+        // An existing file first with the key this user derived before, else
+        // with the key derived here, then, should that not read it, with the
+        // password as the library derives it.
+        if (!(flags & SQLITE_OPEN_CREATE) && !key.isEmpty())
+            rc = openWithDerivedKey(path, file, flags, key);
         if (rc != SQLITE_OK)
             rc = openWithKey(path, file, flags, key);
         if (rc != SQLITE_OK) {
@@ -386,6 +392,42 @@ private:
                              : damagedFile(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
         close();
         throw error;
+    }
+
+    // Opens an existing file with its derived key: the one in this user's key
+    // cache, else one derived now and then kept there once it opened the file.
+    int openWithDerivedKey(const QString &path, const QByteArray &file, int flags, const QByteArray &password)
+    {
+        const QByteArray salt = saltOf(path);
+        const int iterations = librarySha1Iterations();
+        if (salt.isEmpty() || iterations <= 0)
+            return SQLITE_NOTADB;
+        int rc = SQLITE_NOTADB;
+        QByteArray key = CachedKey(password, salt, iterations);
+        if (!key.isEmpty()) {
+            rc = tryRawKey(path, file, flags, key);
+            key.fill('\0');
+            if (rc == SQLITE_OK)
+                return rc;
+        }
+        key = derivedKeyOf(salt, password);
+        if (!key.isEmpty()) {
+            rc = tryRawKey(path, file, flags, key);
+            if (rc == SQLITE_OK)
+                RememberKey(password, salt, iterations, key);
+            key.fill('\0');
+        }
+        return rc;
+    }
+
+    int tryRawKey(const QString &path, const QByteArray &file, int flags, const QByteArray &key)
+    {
+        QByteArray raw = rawKey(key);
+        const int rc = openWithKey(path, file, flags, raw);
+        raw.fill('\0');
+        if (rc != SQLITE_OK)
+            close();
+        return rc;
     }
 
     // Opens the file and reads its schema with the key (none when empty); the
@@ -686,6 +728,16 @@ void startOpeningLocalDatabase(const QString &path, const QString &password)
             // Met again, and reported, by the open that needs the file.
         }
     });
+}
+
+int localKeyIterations()
+{
+    return librarySha1Iterations();
+}
+
+int localKeyDerivations()
+{
+    return keyDerivations;
 }
 
 void releaseLocalDatabases()

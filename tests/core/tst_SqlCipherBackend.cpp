@@ -1,9 +1,15 @@
-// The local engine's keys: the derivation done in the program, and files opened
-// with it, ahead on a worker thread, or not at all when the password is wrong.
+// The local engine's keys: the derivation done in the program, files opened
+// with it, ahead on a worker thread, or not at all when the password is wrong,
+// and the user's key cache that spares the next process the derivation.
 #include "core/DataBackend.h"
+#include "core/KeyCache.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <openssl/evp.h>
 
@@ -74,7 +80,12 @@ private slots:
         QCOMPARE(Pbkdf2HmacSha1(password, salt, iterations, int(expected.size())).toHex(), expected.toHex());
     }
 
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(KeyCachePath());
+    }
 
     // Opened with the right password, whether opening was started ahead or not;
     // with a wrong one the same error either way.
@@ -99,6 +110,75 @@ private slots:
         if (ahead)
             startOpeningLocalDatabase(path, QStringLiteral("wrong"));
         QCOMPARE(openingError(path, QStringLiteral("wrong")), err::NotAValidPassword);
+    }
+
+    // A key derived by one process is not derived again by the next one of
+    // this user; the cache is the user's alone and holds neither the password
+    // nor the key.
+    void keyKeptForTheNextProcess()
+    {
+        const QString path = makeFile(QStringLiteral("kept.db"), QStringLiteral("S3cret pass"));
+        QFile::remove(KeyCachePath());
+        QProcess other;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+        other.setProcessEnvironment(environment);
+        other.start(QStringLiteral(KV_SQL_WRITER), {path, QStringLiteral("S3cret pass"), QStringLiteral("SELECT 1")});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+
+        QFile cache(KeyCachePath());
+        QVERIFY(cache.open(QIODevice::ReadOnly));
+        QCOMPARE(int(cache.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)), 0);
+        const QByteArray content = cache.readAll();
+        QVERIFY(!content.isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray key = Pbkdf2HmacSha1("S3cret pass", file.read(16), localKeyIterations(), 32);
+        QVERIFY(!content.contains(key.toHex()) && !content.contains(key) && !content.contains("S3cret"));
+
+        const int before = localKeyDerivations();
+        const ResultData rows = openLocalDatabase(path, QStringLiteral("S3cret pass"), true)->query(QStringLiteral("SELECT Name FROM Parts"), {}, {});
+        QCOMPARE(rows.rows.size(), 1);
+        QCOMPARE(localKeyDerivations(), before);
+    }
+
+    // An entry that no longer opens the file, or a cache others may read, is
+    // not used: the key is derived again, and the cache then holds it.
+    void cacheNotTaken_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addRow("entry of another key") << QStringLiteral("wrong key");
+        QTest::addRow("cache readable by others") << QStringLiteral("readable");
+        QTest::addRow("file re-keyed") << QStringLiteral("rekeyed");
+    }
+
+    void cacheNotTaken()
+    {
+        QFETCH(QString, fault);
+        const QString path = makeFile(QStringLiteral("taken-%1.db").arg(QTest::currentDataTag()), QStringLiteral("S3cret pass"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray salt = file.read(16);
+        file.close();
+        const int iterations = localKeyIterations();
+        QVERIFY(iterations > 0);
+        if (fault == QLatin1String("wrong key"))
+            RememberKey("S3cret pass", salt, iterations, QByteArray(32, 'x'));
+        if (fault == QLatin1String("readable"))
+            QVERIFY(::chmod(QFile::encodeName(KeyCachePath()).constData(), 0644) == 0);
+        QString password = QStringLiteral("S3cret pass");
+        if (fault == QLatin1String("rekeyed")) {
+            QVERIFY(openLocalDatabase(path, password, true));  // its key now in the cache
+            password = QStringLiteral("N3w pass");
+            rekeyLocalDatabase(path, QStringLiteral("S3cret pass"), password);
+            releaseLocalDatabases();
+            QCOMPARE(openingError(path, QStringLiteral("S3cret pass")), err::NotAValidPassword);
+        }
+        const int before = localKeyDerivations();
+        QCOMPARE(openLocalDatabase(path, password, true)->query(QStringLiteral("SELECT Name FROM Parts"), {}, {}).rows.size(), 1);
+        QCOMPARE(localKeyDerivations(), before + 1);
+        QCOMPARE(CachedKey(password.toUtf8(), salt, iterations).toHex(), Pbkdf2HmacSha1(password.toUtf8(), salt, iterations, 32).toHex());
     }
 
     // A plain file beside the encrypted ones is told apart as before.
