@@ -7,15 +7,25 @@
 // searches. With the indexes the cost stays flat; without them every look-up
 // reads the whole table and sorts what it found.
 //
+// Then a calculation's look-ups (the catalogue held in memory) on the file
+// against the shared database, paired in one run, when KELVANE_BENCH_MARIADB
+// holds an ODBC connection string to a MariaDB server whose user may create
+// databases named kelvane_...; the catalogue is built in a new database there,
+// dropped at the end.
+//
 //     bench_catalogue_lookup [repeats]     (default 20 passes over the values)
+#include "calc/Catalogue.h"
 #include "calc/StandardValues.h"
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
+#include "core/ServerCatalogue.h"
 #include "core/Startup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -66,6 +76,56 @@ double timeLookUps(const std::vector<double> &values, int repeats, LookUp lookUp
     }
     std::sort(passes.begin(), passes.end());
     return passes[passes.size() / 2];
+}
+
+// A calculation's look-ups on the working connection: the catalogue made for
+// each look-up, as each calculation makes its own.
+double timeCalculationLookUps(const std::vector<double> &values, int repeats)
+{
+    return timeLookUps(values, repeats, [](double v) { kv::DbCatalogue().standardResistor(v, false); });
+}
+
+// The same look-ups on the local file and on a new database of the server.
+void fileAgainstServer(QTextStream &out, const QString &server, const QString &file, const QString &password, int repeats)
+{
+    const std::vector<double> values = spread(1.2, 9.0e6, 60);
+    const QString name = QStringLiteral("kelvane_b%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    static const QRegularExpression database(QStringLiteral("(^|;)\\s*DATABASE\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    const QString connect = QString(server).replace(database, QStringLiteral("\\1DATABASE=") + name);
+    try {
+        // The file made first: one written a moment ago is checked more closely.
+        kv::CreateCatalogue(file, password, QStringLiteral(KV_DATA_DIR));
+        kv::OpenServerDatabase(server)->executeNative(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_bin").arg(name));
+        kv::CreateServerCatalogue(*kv::OpenServerDatabase(connect), QStringLiteral(KV_DATA_DIR));
+        std::vector<double> onFile, onServer;
+        for (int round = 0; round < 5; ++round) {
+            for (const bool shared : {false, true}) {
+                auto db = std::make_shared<kv::Connection>();
+                db->setConnectionString(shared ? connect
+                                               : QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;JET OLEDB:Database Password=%2;")
+                                                     .arg(kv::quoteConnectionValue(file), kv::quoteConnectionValue(password)));
+                db->open();
+                kv::app().db.DbConnection = db;
+                kv::DbCatalogue().standardResistor(1000, false);  // the tables loaded
+                (shared ? onServer : onFile).push_back(timeCalculationLookUps(values, repeats));
+                kv::app().db.DbConnection.reset();
+            }
+        }
+        std::sort(onFile.begin(), onFile.end());
+        std::sort(onServer.begin(), onServer.end());
+        const double fileMedian = onFile[onFile.size() / 2], serverMedian = onServer[onServer.size() / 2];
+        out << QStringLiteral("\nA calculation's resistor look-up, the tables in memory, microseconds per call (median of 5 paired rounds):\n"
+                              "  the file %1, the shared MariaDB %2: ratio %3 (goal: 1.5 or less)\n")
+                   .arg(fileMedian, 0, 'f', 2)
+                   .arg(serverMedian, 0, 'f', 2)
+                   .arg(serverMedian / fileMedian, 0, 'f', 2);
+    } catch (const kv::AppError &e) {
+        out << "\nThe shared database could not be measured: " << e.description() << "\n";
+    }
+    try {
+        kv::OpenServerDatabase(server)->executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    } catch (const kv::AppError &) {
+    }
 }
 
 }  // namespace
@@ -132,5 +192,11 @@ int main(int argc, char *argv[])
         out.flush();
     }
     out << "\nWattage is not grown; its column shows the noise of the machine.\n";
+    const QString server = qEnvironmentVariable("KELVANE_BENCH_MARIADB");
+    if (server.isEmpty())
+        out << "\nNo shared database measured: KELVANE_BENCH_MARIADB holds no connection string.\n";
+    else
+        fileAgainstServer(out, server, dir.filePath(QStringLiteral("paired.cfg")), password, repeats);
+    kv::Connection::releaseSharedConnections();
     return 0;
 }

@@ -437,7 +437,7 @@ int main(int argc, char *argv[])
         return figures(values).median;
     };
     if (countedMedian(floor, &Run::wallMs) > 0 && countedMedian(kelvane, &Run::wallMs) > 0) {
-        out << QStringLiteral("ratio of medians: wall %1, CPU %2 (goal: 2 or less), peak memory %3 (goal: 1.5 or less)\n")
+        out << QStringLiteral("ratio of medians: wall %1 (goal: 1.5 or less), CPU %2 (goal: 2 or less), peak memory %3 (goal: 1.35 or less)\n")
                    .arg(countedMedian(kelvane, &Run::wallMs) / countedMedian(floor, &Run::wallMs), 0, 'f', 2)
                    .arg(countedMedian(kelvane, &Run::cpuMs) / countedMedian(floor, &Run::cpuMs), 0, 'f', 2)
                    .arg(countedMedian(kelvane, &Run::peakMiB) / countedMedian(floor, &Run::peakMiB), 0, 'f', 2);

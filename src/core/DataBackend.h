@@ -35,6 +35,10 @@ public:
     QHash<QString, QString> tableSpelling;
 };
 
+// On a server, the one-row table whose Version the catalogue's triggers raise
+// with every change to a catalogue row (see ServerCatalogue).
+inline constexpr const char *ServerVersionTable = "CatalogueVersion";
+
 // The local engine: a password-protected database file. Opening the same file
 // with the same password again lends the physical connection already open.
 std::shared_ptr<Backend> openLocalDatabase(const QString &path, const QString &password, bool readOnly);

@@ -3,6 +3,7 @@
 
 #include "core/DataBackend.h"
 
+#include "platform/Clock.h"
 #include "platform/SystemInfo.h"
 
 #include <QAtomicInt>
@@ -126,8 +127,37 @@ public:
     long execute(const QString &sql, const QVariantList &parameters) override
     {
         QSqlQuery q(QSqlDatabase::database(m_name, false));
+        ++m_writes;
         run(q, sql, parameters);
         return q.numRowsAffected();
+    }
+
+    // The server's catalogue version, asked again after a change made here and
+    // otherwise at most once a second: another user's change shows within a
+    // second, and a calculation does not wait for the server. None on a
+    // database without the version table, or when the server does not answer.
+    std::optional<QString> changeStamp() override
+    {
+        try {
+            if (!m_hasVersionTable)
+                m_hasVersionTable = tableNames().contains(QLatin1String(ServerVersionTable), Qt::CaseInsensitive);
+            if (!*m_hasVersionTable)
+                return std::nullopt;
+            const qint64 now = SteadyMs();
+            const qint64 age = m_versionAsked ? now - *m_versionAsked : -1;
+            if (age < 0 || age >= VersionAgeMs || m_writes != m_writesAsked) {
+                m_writesAsked = m_writes;
+                const ResultData rows = query(QStringLiteral("SELECT Version FROM %1").arg(QLatin1String(ServerVersionTable)), {}, {});
+                if (rows.rows.size() != 1 || rows.rows[0].isEmpty() || rows.rows[0][0].isNull())
+                    return std::nullopt;
+                m_version = rows.rows[0][0].toString();
+                m_versionAsked = now;
+            }
+        } catch (const AppError &) {
+            m_versionAsked.reset();
+            return std::nullopt;
+        }
+        return m_version;
     }
 
     void updateRow(const QString &, qint64, const QVector<QString> &, const QVector<QVariant> &) override
@@ -190,6 +220,13 @@ public:
     QString version() const override { return odbcManagerVersion(); }
 
 private:
+    static constexpr qint64 VersionAgeMs = 1000;
+    std::optional<bool> m_hasVersionTable;
+    QString m_version;
+    std::optional<qint64> m_versionAsked;  // when, in SteadyMs
+    quint64 m_writes = 0;
+    quint64 m_writesAsked = 0;
+
     void run(QSqlQuery &q, const QString &sql, const QVariantList &parameters) const
     {
         bool ok;

@@ -1,6 +1,7 @@
 #include "core/ServerCatalogue.h"
 
 #include "core/CatalogueFiles.h"
+#include "core/DataBackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,6 +227,17 @@ void CreateServerCatalogue(Connection &db, const QString &dataFolder)
                 created << table;
         }
         LoadServerCatalogue(db, dataFolder);
+        // The version stamp, made after the load so that loading the rows
+        // raises it once per row only on later loads.
+        const QString version = quoteName(QLatin1String(ServerVersionTable));
+        db.executeNative(QStringLiteral("CREATE TABLE %1 (\"Version\" BIGINT NOT NULL) ENGINE=InnoDB").arg(version));
+        created << QLatin1String(ServerVersionTable);
+        db.executeNative(QStringLiteral("INSERT INTO %1 (\"Version\") VALUES (1)").arg(version));
+        for (const QString &table : std::as_const(tables))
+            for (const char *event : {"INSERT", "UPDATE", "DELETE"})
+                db.executeNative(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW UPDATE %4 SET \"Version\" = \"Version\" + 1")
+                                     .arg(quoteName(table + QLatin1Char('_') + QString::fromLatin1(event).toLower()), QLatin1String(event),
+                                          quoteName(table), version));
     } catch (const AppError &) {
         for (const QString &table : std::as_const(created)) {
             try {
@@ -263,6 +275,8 @@ bool DumpServerCatalogue(Connection &db, const QString &dataFolder)
     QString schemaText;
     QString indexText;
     for (const QString &table : db.tableNames()) {
+        if (table.compare(QLatin1String(ServerVersionTable), Qt::CaseInsensitive) == 0)
+            continue;  // the server's own, not the catalogue's
         Recordset columns = db.queryNative(
             QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, COLUMN_KEY, COLUMN_COMMENT "
                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = %1 "

@@ -26,8 +26,10 @@ std::shared_ptr<Connection> OpenServerDatabase(const QString &connect);
 QStringList ServerSchemaStatements(const QString &schema);
 
 // Creates the tables of the seed folder's schema on the server and loads their
-// rows. A database that already holds one of the tables is an error (3204) and
-// nothing changes; a failure part-way drops the tables created.
+// rows, then the version table whose one number the tables' triggers raise
+// with every change, so that a program keeps the catalogue in memory until it
+// changes. A database that already holds one of the tables is an error (3204)
+// and nothing changes; a failure part-way drops the tables created.
 void CreateServerCatalogue(Connection &db, const QString &dataFolder);
 
 // Replaces the rows of every table that has a .tsv file, in one transaction:
@@ -35,7 +37,7 @@ void CreateServerCatalogue(Connection &db, const QString &dataFolder);
 long LoadServerCatalogue(Connection &db, const QString &dataFolder);
 
 // Writes schema.sql (in the seed's own types, read back from the column
-// comments) and one .tsv file per table. Same result as DumpCatalogue.
+// comments) and one .tsv file per table (not the version table). Same result as DumpCatalogue.
 bool DumpServerCatalogue(Connection &db, const QString &dataFolder);
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <chrono>
+
 namespace kv {
 namespace {
 std::function<QDateTime()> &clock()
@@ -12,6 +14,13 @@ std::function<QDateTime()> &clock()
 QDateTime Now()
 {
     return clock() ? clock()() : QDateTime::currentDateTime();
+}
+
+qint64 SteadyMs()
+{
+    if (clock())
+        return clock()().toMSecsSinceEpoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void setClock(std::function<QDateTime()> now)

@@ -7,6 +7,7 @@
 #include "core/DataAccess.h"
 #include "core/NumberFormat.h"
 #include "core/WorkingConnection.h"
+#include "platform/Clock.h"
 #include "SeedCatalogue.h"
 #include "support/TestSupport.h"
 
@@ -34,6 +35,7 @@ private slots:
 
     void cleanup()
     {
+        setClock({});
         delete m_folder;
         m_folder = nullptr;
     }
@@ -121,6 +123,29 @@ private slots:
         QVERIFY(writer.waitForFinished(60000));
         QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
         QCOMPARE(DbCatalogue().standardResistor(4990, false).toDouble(), 4990.0);
+    }
+
+    // On the shared database the tables are kept in memory too: a change made
+    // through the working connection shows at once, another user's within a
+    // second (the catalogue version is asked at most once a second).
+    void serverTablesInMemory()
+    {
+        KV_REQUIRE_MARIADB();
+        ServerDatabase server;
+        app().db.CurrentConnect = server.connectString();
+        QCOMPARE(rtnOpenConnection(), 0L);
+        QDateTime now = QDateTime::currentDateTime();
+        setClock([&now] { return now; });
+        const auto resistor = [] { return DbCatalogue().standardResistor(4990, false).toDouble(); };
+        QCOMPARE(resistor(), 5100.0);
+
+        server.open()->executeNative(QStringLiteral("INSERT INTO Resistors (ID, Value) VALUES (9999, 4990)"));
+        QCOMPARE(resistor(), 5100.0);  // from memory
+        now = now.addMSecs(1000);
+        QCOMPARE(resistor(), 4990.0);
+
+        WorkingDatabase().executeNative(QStringLiteral("DELETE FROM Resistors WHERE Value = 4990"));
+        QCOMPARE(resistor(), 5100.0);
     }
 
     void rowsFromTheDatabase()

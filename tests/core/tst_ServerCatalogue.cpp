@@ -1,6 +1,7 @@
 // The catalogue on a MariaDB server: the schema in the server's SQL, create,
 // load and dump against a real server (skipped without one).
 #include "core/CatalogueFiles.h"
+#include "core/DataBackend.h"
 #include "core/ServerCatalogue.h"
 #include "support/TestSupport.h"
 
@@ -98,6 +99,7 @@ void tst_ServerCatalogue::createLoadsEveryTable()
     ProgramFolder folder;
     auto local = folder.open();
     QStringList tables = db->tableNames();
+    QVERIFY(tables.removeAll(QLatin1String(ServerVersionTable)) == 1);
     QStringList localTables = local->tableNames();
     tables.sort();
     localTables.sort();
