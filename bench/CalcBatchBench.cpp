@@ -2,7 +2,9 @@
 // commands through one `kelvane-calc --batch` process, which opens the
 // database (and derives its key) only once. The batch is a mix of every kind
 // of command with values drawn afresh for each line (a fixed seed, so runs
-// compare), so no answer is a repeat of the one before.
+// compare), so no answer is a repeat of the one before. The batch is paired,
+// round by round, with the same lines through calc_batch.py: a plain Python
+// program with the catalogue's rows in memory (python3 must be on the path).
 //
 //     bench_calc_batch [count]     (default 10000 commands in the batch)
 #include <QCoreApplication>
@@ -19,6 +21,8 @@
 namespace {
 
 const QString Program = QStringLiteral(KV_BUILD_DIR "/kelvane-calc");
+const QString Yardstick = QStringLiteral(KV_SOURCE_DIR "/bench/calc_batch.py");
+const QString DataFolder = QStringLiteral(KV_SOURCE_DIR "/data");
 
 // A mix of every calculator and look-up, each answered with its full result.
 const QStringList Commands = {
@@ -68,13 +72,13 @@ QProcessEnvironment environment()
 }
 
 // Milliseconds of wall time for one run; -1 when it failed.
-double run(const QStringList &args, const QByteArray &input, qsizetype *answers = nullptr)
+double run(const QStringList &args, const QByteArray &input, qsizetype *answers = nullptr, const QString &program = Program)
 {
     QProcess p;
     p.setProcessEnvironment(environment());
     QElapsedTimer timer;
     timer.start();
-    p.start(Program, args);
+    p.start(program, args);
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -115,7 +119,7 @@ int main(int argc, char *argv[])
     QRandomGenerator random(20261218);
     for (int i = 0; i < count; ++i)
         input += variedCommand(i, random).toUtf8() + '\n';
-    std::vector<double> batches;
+    std::vector<double> batches, python;
     for (int i = 0; i < 3; ++i) {
         qsizetype answers = 0;
         const double ms = run({QStringLiteral("--batch")}, input, &answers);
@@ -124,11 +128,22 @@ int main(int argc, char *argv[])
             return 1;
         }
         batches.push_back(ms);
+        const double yardstick = run({Yardstick, DataFolder}, input, &answers, QStringLiteral("python3"));
+        if (yardstick < 0 || answers != count) {
+            out << "calc_batch.py failed (" << answers << " answers of " << count << ")\n";
+            return 1;
+        }
+        python.push_back(yardstick);
     }
-    const double batch = median(batches);
-    out << "--batch, " << count << " varied commands: median " << QString::number(batch, 'f', 1) << " ms for the whole process, "
-        << QString::number(batch * 1000 / count, 'f', 1) << " us per command (N=" << batches.size() << ", min "
-        << QString::number(*std::min_element(batches.begin(), batches.end()), 'f', 1) << ", max "
-        << QString::number(*std::max_element(batches.begin(), batches.end()), 'f', 1) << ")\n";
+    const auto line = [&](const char *what, const std::vector<double> &runs) {
+        const double whole = median(runs);
+        out << what << count << " varied commands: median " << QString::number(whole, 'f', 1) << " ms for the whole process, "
+            << QString::number(whole * 1000 / count, 'f', 1) << " us per command (N=" << runs.size() << ", min "
+            << QString::number(*std::min_element(runs.begin(), runs.end()), 'f', 1) << ", max "
+            << QString::number(*std::max_element(runs.begin(), runs.end()), 'f', 1) << ")\n";
+    };
+    line("--batch, ", batches);
+    line("plain Python, catalogue in memory, ", python);
+    out << "ratio of medians: " << QString::number(median(batches) / median(python), 'f', 2) << " (goal: 1 or less)\n";
     return 0;
 }
