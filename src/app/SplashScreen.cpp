@@ -9,9 +9,8 @@
 #include "ui_SplashScreen.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLayout>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 namespace kv {
@@ -41,11 +40,13 @@ void SplashScreen::showPainted()
     show();
     // ...then the desktop maps the window; once it is exposed the buffer is
     // put on screen at once, not when the event loop next runs.
-    QDeadlineTimer deadline(2000);
-    while (!isExposedOnScreen() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
-    }
+    // Waits for the desktop's events, not for a time: the expose wakes it, and
+    // so does the timer should no desktop ever expose it.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.start(2000);
+    while (!isExposedOnScreen() && giveUp.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
