@@ -4,16 +4,20 @@
 //
 // Connections to one file are shared within a process, so a second open of the
 // same file is only a look-up. Every timed open here is a real one: the shared
-// connections are dropped before it, so the file is opened, the key derived and
-// the schema read each time. The look-up is reported on its own line.
+// connections are dropped before it, so the file is opened and the schema read
+// each time; the encrypted file's key is derived each time on one line, taken
+// from the user's key cache on the other (a key cache of the benchmark's own,
+// in a temporary folder). The look-up is reported on its own line.
 //
 //     bench_data_access [opens]      (default 15 real opens of each file)
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
+#include "core/KeyCache.h"
 #include "core/Startup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -65,6 +69,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const int opens = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 15;
     QTemporaryDir dir;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
     const QString password = kv::ConfiguredDbPassword();
     const QString encrypted = dir.filePath(QStringLiteral("Kelvane.cfg"));
     const QString plain = dir.filePath(QStringLiteral("Plain.cfg"));
@@ -77,13 +82,21 @@ int main(int argc, char *argv[])
     };
 
     out << "Real opens (shared connections dropped before each open):\n";
+    std::vector<double> derived;
+    for (int i = 0; i < opens; ++i) {
+        kv::Connection::releaseSharedConnections();
+        QFile::remove(kv::KeyCachePath());
+        derived.push_back(openMs(databases.front().connect));
+    }
+    out << "  " << QStringLiteral("encrypted, key derived").leftJustified(24) << spread(derived, QStringLiteral("ms")) << "\n";
     for (const Database &db : databases) {
         std::vector<double> times;
         for (int i = 0; i < opens; ++i) {
             kv::Connection::releaseSharedConnections();
             times.push_back(openMs(db.connect));
         }
-        out << "  " << db.name.leftJustified(16) << spread(times, QStringLiteral("ms")) << "\n";
+        const QString name = db.name == QLatin1String("encrypted") ? QStringLiteral("encrypted, key cached") : db.name;
+        out << "  " << name.leftJustified(24) << spread(times, QStringLiteral("ms")) << "\n";
     }
     out.flush();
 
