@@ -1,4 +1,5 @@
 // The program's entry point: Main() starts the program, then window events drive it.
+#include "app/ReadyPixmap.h"
 #include "app/StartupSequence.h"
 #include "core/ControlDatabase.h"
 #include "forms/WidgetSeams.h"
@@ -12,9 +13,11 @@ int main(int argc, char *argv[])
     // Qt takes the first thread that uses it for its main thread, so the
     // application object comes before any worker that might touch Qt.
     QApplication application(argc, argv);
-    // Deriving the control database's key is the slowest step of start-up: it
-    // runs on a worker thread while this thread builds the splash and the windows.
+    // Opening the control database (deriving its key, the first time) runs on a
+    // worker thread while this thread builds the splash and the windows.
     kv::StartOpeningControlDatabase();
+    // The splash picture too, while the splash window is built.
+    kv::StartReadingPicture(QStringLiteral(":/pictures/SplashBackground.png"));
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     kv::InstallWidgetSeams();
     kv::Main();
