@@ -42,22 +42,45 @@ std::optional<float> NearestStandardValue(const QVector<double> &ascending, doub
     return best;
 }
 
+namespace {
+
+// `x` with `decimals` figures after the point, or with the few more it needs
+// to be written exactly when three significant figures do that (4.99 is not
+// "5.0"; 4.7 stays "4.7" and a computed 4.987 stays "5.0").
+QString resistorFigures(double x, int decimals, bool optionalSecond = false)
+{
+    const auto exact = [x](int places) {
+        const double scale = std::pow(10.0, places);
+        return std::abs(std::round(x * scale) / scale - x) <= 1e-9 * std::abs(x);
+    };
+    const int most = x != 0 && std::isfinite(x) ? std::max(decimals, 2 - int(std::floor(std::log10(std::abs(x))))) : decimals;
+    if (!exact(decimals))
+        for (int places = decimals + 1; places <= most; ++places)
+            if (exact(places))
+                return FormatNumber(x, QStringLiteral("#0.") + QString(places, QLatin1Char('0')));
+    return FormatNumber(x, decimals == 0 ? QStringLiteral("#0")
+                                         : QStringLiteral("#0.") + QString(decimals, QLatin1Char('0')) + (optionalSecond ? QStringLiteral("#") : QString()));
+}
+
+}  // namespace
+
 QString ResistorText(double v)
 {
-    // Parts below one ohm have two figures after the point (0.47 Ohms).
+    // Parts below one ohm have two figures after the point (0.47 Ohms). A
+    // finer series' value keeps the figures it needs (4.99 K Ohms, 10.2 K Ohms).
     if (v > 0 && v < 1)
-        return FormatNumber(v, QStringLiteral("#0.0#")) + QStringLiteral(" Ohms");
+        return resistorFigures(v, 1, true) + QStringLiteral(" Ohms");
     if (v < 10)
-        return FormatNumber(v, QStringLiteral("#0.0")) + QStringLiteral(" Ohms");
+        return resistorFigures(v, 1) + QStringLiteral(" Ohms");
     if (v < 1000)
-        return FormatNumber(v, QStringLiteral("#0")) + QStringLiteral(" Ohms");
+        return resistorFigures(v, 0) + QStringLiteral(" Ohms");
     if (v < 10000)
-        return FormatNumber(v / 1000, QStringLiteral("#0.0")) + QStringLiteral(" K Ohms");
+        return resistorFigures(v / 1000, 1) + QStringLiteral(" K Ohms");
     if (v < 1000000)
-        return FormatNumber(v / 1000, QStringLiteral("#0")) + QStringLiteral(" K Ohms");
+        return resistorFigures(v / 1000, 0) + QStringLiteral(" K Ohms");
     if (v < 10000000)
-        return FormatNumber(v / 1000000, QStringLiteral("#0.0")) + QStringLiteral(" M Ohms");
-    return FormatNumber(v / 1000000, QStringLiteral("#0")) + QStringLiteral(" M Ohms");
+        return resistorFigures(v / 1000000, 1) + QStringLiteral(" M Ohms");
+    return resistorFigures(v / 1000000, 0) + QStringLiteral(" M Ohms");
 }
 
 SearchWindow ResistorWindow(double value)

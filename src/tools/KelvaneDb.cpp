@@ -5,9 +5,12 @@
 // database's login password comes from KELVANE_SERVER_PASSWORD or is asked for,
 // never from the command line, which every user of the computer can read.
 
+#include "calc/StandardSeries.h"
+#include "calc/StandardValues.h"
 #include "core/CatalogueFiles.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
+#include "core/Quantity.h"
 #include "core/ServerCatalogue.h"
 #include "core/Startup.h"
 #include "platform/NoCoreDumps.h"
@@ -39,10 +42,19 @@ const char *Usage =
     "  dump FILE FOLDER            write schema.sql and one .tsv file per table\n"
     "  load FILE FOLDER            replace the rows of each table that has a .tsv file\n"
     "  rekey FILE                  change the password; the new one is read from standard input\n"
+    "  series FILE resistors SERIES [--from R] [--to R] [--preview]\n"
+    "  series FILE capacitors SERIES --kind KIND [--from C] [--to C] [--preview]\n"
+    "                              add the values of a standard series (E3, E6, E12, E24,\n"
+    "                              E48, E96, E192) the catalogue lacks, in one transaction;\n"
+    "                              nothing is removed. Resistors from 10 to 1M ohms unless\n"
+    "                              given; capacitors of KIND electrolytic (0.1u to 10000u),\n"
+    "                              ceramic (1p to 10u) or polypropylene (100p to 10u), a value\n"
+    "                              there of another kind marked as made in KIND too.\n"
+    "                              --preview lists what would change and writes nothing\n"
     "  report FILE N OUT           write report N (1 standard resistors, 2 standard capacitors,\n"
     "                              3 empty amplifier sheet) as PDF (OUT.pdf) or text (OUT.txt)\n"
     "The password is KELVANE_DB_PASSWORD when set, else the build's default.\n"
-    "In place of FILE, create, query, dump and load take the ODBC connection string of a\n"
+    "In place of FILE, create, query, dump, load and series take the ODBC connection string of a\n"
     "shared database, for example\n"
     "  \"DRIVER={MariaDB Unicode};SERVER=localhost;DATABASE=kelvane;UID=user;\"\n"
     "without its password: that is KELVANE_SERVER_PASSWORD when set, else it is asked for\n"
@@ -58,6 +70,83 @@ std::shared_ptr<kv::Connection> openFile(const QString &file)
                                      kv::quoteConnectionValue(kv::ConfiguredDbPassword())));
     db->open();
     return db;
+}
+
+// The options after "series FILE TABLE SERIES": --from, --to, --kind and
+// --preview; a usage error for anything else.
+struct SeriesOptions
+{
+    QString from, to, kind;
+    bool preview = false;
+};
+
+SeriesOptions seriesOptions(const QStringList &args)
+{
+    SeriesOptions o;
+    for (qsizetype i = 4; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--preview")) {
+            o.preview = true;
+        } else if ((a == QLatin1String("--from") || a == QLatin1String("--to") || a == QLatin1String("--kind")) && i + 1 < args.size()) {
+            (a == QLatin1String("--from") ? o.from : a == QLatin1String("--to") ? o.to : o.kind) = args[++i];
+        } else {
+            throw kv::tools::UsageError{"kelvane-db: series takes --from, --to, --kind and --preview; not " + a.toStdString() + "\n"};
+        }
+    }
+    return o;
+}
+
+// "series TARGET resistors|capacitors SERIES ...": adds the series' values the
+// catalogue lacks and says what it did, or with --preview what it would do.
+int fillSeries(kv::Connection &db, const QStringList &args, QTextStream &out)
+{
+    const QString table = args[2].toLower();
+    const std::optional<kv::ESeries> series = kv::SeriesNamed(args[3]);
+    const bool resistors = table == QLatin1String("resistors");
+    if (!resistors && table != QLatin1String("capacitors"))
+        throw kv::tools::UsageError{"kelvane-db: series fills resistors or capacitors\n"};
+    if (!series)
+        throw kv::tools::UsageError{"kelvane-db: the series is E3, E6, E12, E24, E48, E96 or E192\n"};
+    const SeriesOptions o = seriesOptions(args);
+    std::optional<kv::CapacitorKind> kind;
+    if (!resistors) {
+        kind = kv::CapacitorKindNamed(o.kind);
+        if (!kind)
+            throw kv::tools::UsageError{"kelvane-db: capacitors need --kind electrolytic, ceramic or polypropylene\n"};
+    } else if (!o.kind.isEmpty()) {
+        throw kv::tools::UsageError{"kelvane-db: --kind is for capacitors\n"};
+    }
+    // The kinds' usual ranges when none is given, in the table's units.
+    const kv::Unit unit = resistors ? kv::Ohms : kv::Microfarads;
+    const auto [low, high] = resistors ? std::pair{10.0, 1e6}
+                             : kind == kv::CapacitorKind::Electrolytic ? std::pair{0.1, 10000.0}
+                             : kind == kv::CapacitorKind::Ceramic ? std::pair{1e-6, 10.0}
+                                                                  : std::pair{1e-4, 10.0};
+    const auto bound = [&](const QString &text, double fallback, const char *name) {
+        if (text.isEmpty())
+            return fallback;
+        const std::optional<double> value = kv::ReadQuantity(text, unit);
+        if (!value || !(*value > 0))
+            throw kv::tools::UsageError{std::string("kelvane-db: --") + name + " is a positive " + (resistors ? "resistance, such as 10 or 4k7" : "capacitance, such as 100n or 4.7u") + "\n"};
+        return *value;
+    };
+    const double from = bound(o.from, low, "from"), to = bound(o.to, high, "to");
+    const QVector<double> values = kv::SeriesValues(*series, from, to);
+    if (values.isEmpty())
+        throw kv::tools::UsageError{"kelvane-db: --from is above --to: no values\n"};
+    const kv::SeriesFill fill = resistors ? kv::FillResistors(db, values, o.preview) : kv::FillCapacitors(db, values, *kind, o.preview);
+    const auto text = [resistors](double v) { return resistors ? kv::ResistorText(v) : kv::CapacitorText(v); };
+    if (o.preview) {
+        for (const double v : values)
+            out << (fill.added.contains(v) ? "add\t" : fill.marked.contains(v) ? "mark\t" : "there\t") << text(v) << "\n";
+    }
+    out << kv::SeriesName(*series) << " " << (resistors ? QStringLiteral("resistors") : kv::CapacitorKindColumn(*kind).toLower() + QStringLiteral(" capacitors"))
+        << " from " << text(values.first()) << " to " << text(values.last()) << ": " << values.size() << " values, " << fill.present.size()
+        << " already there, " << fill.added.size() << (o.preview ? " to add" : " added");
+    if (!resistors)
+        out << ", " << fill.marked.size() << (o.preview ? " to mark" : " marked") << " as " << kv::CapacitorKindColumn(*kind).toLower();
+    out << (o.preview ? " (nothing written)\n" : "\n");
+    return 0;
 }
 
 // Writes report `number` of the catalogue `file` to `output` (.pdf or .txt).
@@ -146,6 +235,10 @@ int run(const QStringList &args)
         kv::RekeyCatalogueFile(QFileInfo(args[1]).absoluteFilePath(), kv::ConfiguredDbPassword(), fresh);
         std::fputs("Password changed. Set KELVANE_DB_PASSWORD (or the build default) to the new one.\n", stderr);
         return 0;
+    }
+    if (command == QLatin1String("series") && args.size() >= 4) {
+        auto db = server ? kv::tools::OpenServerForTool(args[1], "kelvane-db") : openFile(args[1]);
+        return fillSeries(*db, args, out);
     }
     if (command == QLatin1String("report") && args.size() == 4)
         return writeReport(args[1], args[2], args[3]);

@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(calc({"std-resistor", "4990"}).out, QStringLiteral("value\t5100\ntext\t5.1 K Ohms\n"));
         const Run own = calc({"--database", file, "std-resistor", "4990"});
         QCOMPARE(own.err, QString());
-        QCOMPARE(own.out, QStringLiteral("value\t4990\ntext\t5.0 K Ohms\n"));
+        QCOMPARE(own.out, QStringLiteral("value\t4990\ntext\t4.99 K Ohms\n"));
         const Run missing = calc({"--database", dir.filePath(QStringLiteral("none.cfg")), "std-resistor", "4990"});
         QCOMPARE(missing.status, 2);
         QVERIFY(!missing.err.isEmpty());

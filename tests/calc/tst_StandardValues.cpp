@@ -56,6 +56,32 @@ private slots:
         QCOMPARE(GetStandardResistor(value, true).toString(), text);
     }
 
+    // A finer series' part keeps the figures it needs (three at most); a
+    // computed value is written as before.
+    void resistorTexts_data()
+    {
+        QTest::addColumn<double>("ohms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("E96 kilohms") << 4990.0 << "4.99 K Ohms";
+        QTest::newRow("E96 tens of kilohms") << 10200.0 << "10.2 K Ohms";
+        QTest::newRow("E96 hundreds of kilohms") << 102000.0 << "102 K Ohms";
+        QTest::newRow("E96 megohms") << 1020000.0 << "1.02 M Ohms";
+        QTest::newRow("E96 ohms") << 4.99 << "4.99 Ohms";
+        QTest::newRow("E96 tens of ohms") << 49.9 << "49.9 Ohms";
+        QTest::newRow("E192 below one ohm") << 0.499 << "0.499 Ohms";
+        QTest::newRow("E24 as before") << 4700.0 << "4.7 K Ohms";
+        QTest::newRow("E24 below one ohm as before") << 0.1 << "0.1 Ohms";
+        QTest::newRow("computed, four figures") << 4987.0 << "5.0 K Ohms";
+        QTest::newRow("computed ohms") << 512.5 << "513 Ohms";
+    }
+
+    void resistorTexts()
+    {
+        QFETCH(double, ohms);
+        QFETCH(QString, text);
+        QCOMPARE(ResistorText(ohms), text);
+    }
+
     void capacitors_data()
     {
         QTest::addColumn<double>("value");

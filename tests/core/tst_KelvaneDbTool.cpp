@@ -101,6 +101,9 @@ private slots:
     void createAndDumpWritePrivateFiles();
     void reportWritesTheNumberedReport_data();
     void reportWritesTheNumberedReport();
+    void seriesFillsTheCatalogue();
+    void seriesRefusesWhatItCannotFill_data();
+    void seriesRefusesWhatItCannotFill();
     void sharedDatabaseOnAServer();
     void aRunningToolKeepsItsPasswordsFromOthers();
 
@@ -560,6 +563,63 @@ void tst_KelvaneDbTool::reportWritesTheNumberedReport()
 
 // An administrator sets up a shared database with the same commands, the
 // ODBC connection string in place of the file.
+// A preview writes nothing; the fill adds what is missing, and kelvane-calc
+// then rounds to the new parts.
+void tst_KelvaneDbTool::seriesFillsTheCatalogue()
+{
+    const QString file = m_dir.filePath(QStringLiteral("series.cfg"));
+    QVERIFY(create(file));
+    const auto stdResistor = [&] {
+        QProcess calc;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KELVANE_DB_PASSWORD"), ToolPassword);
+        calc.setProcessEnvironment(environment);
+        calc.start(QStringLiteral(KV_BUILD_DIR "/kelvane-calc"), {QStringLiteral("--database"), file, QStringLiteral("std-resistor"), QStringLiteral("4990")});
+        calc.waitForFinished(60000);
+        return QString::fromUtf8(calc.readAllStandardOutput());
+    };
+    const QStringList e96 = {QStringLiteral("series"), file, QStringLiteral("resistors"), QStringLiteral("E96"), QStringLiteral("--from"),
+                             QStringLiteral("1k"), QStringLiteral("--to"), QStringLiteral("10k")};
+    Run run = tool(e96 + QStringList{QStringLiteral("--preview")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QLatin1String("add\t4.99 K Ohms\n")) && run.out.contains(QLatin1String("there\t1.0 K Ohms\n")), qPrintable(run.out));
+    QVERIFY2(run.out.endsWith(QLatin1String("97 values, 7 already there, 90 to add (nothing written)\n")), qPrintable(run.out));
+    QCOMPARE(stdResistor(), QStringLiteral("value\t5100\ntext\t5.1 K Ohms\n"));
+
+    run = tool(e96);
+    QVERIFY2(run.out.endsWith(QLatin1String("97 values, 7 already there, 90 added\n")), qPrintable(run.out));
+    QCOMPARE(stdResistor(), QStringLiteral("value\t4990\ntext\t4.99 K Ohms\n"));
+    run = tool(e96);
+    QVERIFY2(run.out.endsWith(QLatin1String("97 values, 97 already there, 0 added\n")), qPrintable(run.out));
+}
+
+void tst_KelvaneDbTool::seriesRefusesWhatItCannotFill_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such series") << QStringList{"resistors", "E7"} << "the series is E3";
+    QTest::newRow("no such table") << QStringList{"LEDs", "E12"} << "fills resistors or capacitors";
+    QTest::newRow("capacitors without a kind") << QStringList{"capacitors", "E12"} << "need --kind";
+    QTest::newRow("a kind for resistors") << QStringList{"resistors", "E12", "--kind", "ceramic"} << "--kind is for capacitors";
+    QTest::newRow("a bound of another unit") << QStringList{"resistors", "E12", "--from", "10 mA"} << "--from is a positive resistance";
+    QTest::newRow("an empty range") << QStringList{"resistors", "E12", "--from", "1M", "--to", "1k"} << "no values";
+    QTest::newRow("an unknown option") << QStringList{"resistors", "E12", "--all"} << "not --all";
+}
+
+void tst_KelvaneDbTool::seriesRefusesWhatItCannotFill()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const QString file = m_dir.filePath(QStringLiteral("refused.cfg"));
+    if (!QFile::exists(file))
+        QVERIFY(create(file));
+    const QString before = tool({QStringLiteral("query"), file, QStringLiteral("SELECT Count(*) FROM Resistors")}).out;
+    const Run run = tool(QStringList{QStringLiteral("series"), file} + arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(tool({QStringLiteral("query"), file, QStringLiteral("SELECT Count(*) FROM Resistors")}).out, before);
+}
+
 void tst_KelvaneDbTool::sharedDatabaseOnAServer()
 {
     KV_REQUIRE_MARIADB();
@@ -597,6 +657,13 @@ void tst_KelvaneDbTool::sharedDatabaseOnAServer()
     QVERIFY2(run.status == 0, qPrintable(run.err));
     run = tool({QStringLiteral("query"), connect, QStringLiteral("SELECT Description FROM Wattage")});
     QCOMPARE(run.out, QStringLiteral("Description\n1/4 Watt\n"));
+
+    run = tool({QStringLiteral("series"), connect, QStringLiteral("capacitors"), QStringLiteral("E24"), QStringLiteral("--kind"),
+                QStringLiteral("ceramic"), QStringLiteral("--from"), QStringLiteral("4.9u"), QStringLiteral("--to"), QStringLiteral("5.2u")});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY2(run.out.endsWith(QLatin1String("1 values, 0 already there, 1 added, 0 marked as ceramic\n")), qPrintable(run.out));
+    run = tool({QStringLiteral("query"), connect, QStringLiteral("SELECT Value, Ceramic, Electrolytic FROM Capacitors WHERE Value = 5.1")});
+    QCOMPARE(run.out, QStringLiteral("Value\tCeramic\tElectrolytic\n5.1\t1\t0\n"));
 
     for (const QString &printed : std::as_const(m_printed))
         QVERIFY(!printed.contains(password));
