@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "windows/StandardWindows.h"
+#include "windows/frmParts.h"
 #include "windows/frmReports.h"
 #include "windows/dbadmin/frmDatabase.h"
 #include "core/Settings.h"
@@ -138,6 +139,7 @@ MainMenu::MainMenu(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     handle(ui->cmdReport, &QToolButton::clicked, "cmdReport_Click", [this] { ShowReportMenu(objectName(), this); });
     handle(ui->mnuReports, &QAction::triggered, "mnuReports_Click", [this] { ShowReportMenu(objectName(), this); });
     handle(ui->mnuResistors, &QAction::triggered, "mnuResistors_Click", [] { OpenStandardResistorsForEntry(); });
+    handle(ui->mnuParts, &QAction::triggered, "mnuParts_Click", [] { OpenPartsWindow(); });
     // The database window, to point the program at another database.
     auto *mnuConfigureDatabase = new QAction(QStringLiteral("Configure &Database..."), this);
     mnuConfigureDatabase->setObjectName(QStringLiteral("mnuConfigureDatabase"));

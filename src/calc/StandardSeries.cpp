@@ -141,6 +141,18 @@ QString CapacitorKindColumn(CapacitorKind kind)
     return {};
 }
 
+SeriesRange UsualSeriesRange(std::optional<CapacitorKind> kind)
+{
+    if (!kind)
+        return {10, 1e6};
+    switch (*kind) {
+    case CapacitorKind::Electrolytic: return {0.1, 10000};
+    case CapacitorKind::Ceramic: return {1e-6, 10};
+    case CapacitorKind::Polypropylene: return {1e-4, 10};
+    }
+    return {};
+}
+
 SeriesFill FillResistors(Connection &db, const QVector<double> &ohms, bool preview)
 {
     QVector<double> stored;

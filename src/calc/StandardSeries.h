@@ -42,6 +42,15 @@ enum class CapacitorKind { Electrolytic, Ceramic, Polypropylene };
 std::optional<CapacitorKind> CapacitorKindNamed(const QString &name);
 QString CapacitorKindColumn(CapacitorKind kind);
 
+// The range a series fills when none is given, in the table's units: the
+// resistors' (no kind) from 10 ohms to 1 megohm, a capacitor kind's as that
+// kind is usually made, in microfarads.
+struct SeriesRange
+{
+    double from = 0, to = 0;
+};
+SeriesRange UsualSeriesRange(std::optional<CapacitorKind> kind);
+
 // Adds the values missing from the Resistors table, in one transaction; with
 // `preview` nothing is written and the result says what would be. Nothing is
 // ever removed.

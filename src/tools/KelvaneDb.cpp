@@ -118,10 +118,7 @@ int fillSeries(kv::Connection &db, const QStringList &args, QTextStream &out)
     }
     // The kinds' usual ranges when none is given, in the table's units.
     const kv::Unit unit = resistors ? kv::Ohms : kv::Microfarads;
-    const auto [low, high] = resistors ? std::pair{10.0, 1e6}
-                             : kind == kv::CapacitorKind::Electrolytic ? std::pair{0.1, 10000.0}
-                             : kind == kv::CapacitorKind::Ceramic ? std::pair{1e-6, 10.0}
-                                                                  : std::pair{1e-4, 10.0};
+    const kv::SeriesRange usual = kv::UsualSeriesRange(kind);
     const auto bound = [&](const QString &text, double fallback, const char *name) {
         if (text.isEmpty())
             return fallback;
@@ -130,7 +127,7 @@ int fillSeries(kv::Connection &db, const QStringList &args, QTextStream &out)
             throw kv::tools::UsageError{std::string("kelvane-db: --") + name + " is a positive " + (resistors ? "resistance, such as 10 or 4k7" : "capacitance, such as 100n or 4.7u") + "\n"};
         return *value;
     };
-    const double from = bound(o.from, low, "from"), to = bound(o.to, high, "to");
+    const double from = bound(o.from, usual.from, "from"), to = bound(o.to, usual.to, "to");
     const QVector<double> values = kv::SeriesValues(*series, from, to);
     if (values.isEmpty())
         throw kv::tools::UsageError{"kelvane-db: --from is above --to: no values\n"};

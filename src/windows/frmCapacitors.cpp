@@ -1,5 +1,7 @@
 #include "windows/frmCapacitors.h"
 
+#include "windows/frmParts.h"
+
 #include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
@@ -31,6 +33,7 @@ frmCapacitors::frmCapacitors(QWidget *parent) : FormWindow(parent), ui(std::make
         SetLocked(ui->txtCalculatedCapacitor, true);
         SetBackColor(ui->txtCalculatedCapacitor, GivenValueColor);
         wireStandardMenus();
+        handle(ui->mnuParts, &QAction::triggered, "mnuParts_Click", [this] { OpenPartsWindow(this, PartsTable::Capacitors); });
         HideCapacitorRows();
         endLoad();
     });

@@ -1,5 +1,7 @@
 #include "windows/frmResistors.h"
 
+#include "windows/frmParts.h"
+
 #include "core/WorkingConnection.h"
 #include "core/ErrorHandler.h"
 #include "core/ProgramValues.h"
@@ -222,6 +224,7 @@ frmResistors::frmResistors(QWidget *parent) : FormWindow(parent), ui(std::make_u
         SetBackColor(ui->txtCalculatedResistor, GivenValueColor);
         wireField(ui->txtCalculatedResistor, QStringLiteral("Entered desired resistor value in Ohms"));
         wireStandardMenus();
+        handle(ui->mnuParts, &QAction::triggered, "mnuParts_Click", [this] { OpenPartsWindow(this, PartsTable::Resistors); });
         handle(ui->cmdShow, &QPushButton::clicked, "cmdShow_Click", [this] {
             // A value typed here that is no resistance is refused, not searched.
             const QString typed = ui->txtCalculatedResistor->text();
