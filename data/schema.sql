@@ -165,6 +165,16 @@ CREATE TABLE Timers (
   ToleranceMax SINGLE
 );
 
+-- The user's own changes to the parts tables, so that a newer shipped
+-- catalogue keeps them: one row per part the user added, changed or removed
+-- (Kind "added", "changed" or "removed"; RowID is the part's ID).
+CREATE TABLE PartsEdits (
+  ID INTEGER PRIMARY KEY,
+  TableName TEXT NOT NULL,
+  RowID LONG NOT NULL,
+  Kind TEXT NOT NULL
+);
+
 -- Report catalogue of the report menu.
 CREATE TABLE Reports (
   ReportNumber INTEGER PRIMARY KEY,

@@ -1,6 +1,7 @@
 #include "calc/PartsTables.h"
 
 #include "calc/StandardValues.h"
+#include "core/CatalogueFiles.h"
 
 #include <cmath>
 
@@ -172,6 +173,32 @@ void requireUnchanged(Connection &db, PartsTable table, const PartsRow &before)
     const std::optional<PartsRow> now = readRow(db, table, before.id);
     if (!now || !sameRow(table, *now, before))
         throw PartsConflict(now);
+}
+
+// Notes a user's change to a part in PartsEdits, when the catalogue has that
+// table, so that a newer shipped catalogue keeps it: a part added here stays
+// "added" whatever happens to it later (and goes from the notes when removed);
+// a shipped part becomes "changed" or "removed", and "changed" again when a
+// removal is undone.
+void noteEdit(Connection &db, PartsTable table, qint64 id, const QString &kind)
+{
+    const QString edits = QLatin1String(PartsEditsTable);
+    if (!db.tableNames().contains(edits, Qt::CaseInsensitive))
+        return;
+    const QVariantList key{PartsTableName(table), id};
+    Recordset rs = db.query(QStringLiteral("SELECT Kind FROM %1 WHERE TableName = ? AND RowID = ?").arg(edits), key);
+    const QString noted = rs.eof() ? QString() : rs.field(0).toString();
+    QString now = kind;
+    if (noted == QLatin1String("added"))
+        now = kind == QLatin1String("removed") ? QString() : noted;
+    else if (kind == QLatin1String("restored"))
+        now = noted == QLatin1String("removed") ? QStringLiteral("changed") : QStringLiteral("added");
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE TableName = ? AND RowID = ?").arg(edits), key);
+    if (now.isEmpty())
+        return;
+    Recordset top = db.query(QStringLiteral("SELECT Max(ID) FROM %1").arg(edits));
+    const qint64 next = top.eof() || top.field(0).isNull() ? 1 : top.field(0).toLongLong() + 1;
+    db.execute(QStringLiteral("INSERT INTO %1 (ID, TableName, RowID, Kind) VALUES (?, ?, ?, ?)").arg(edits), {next, key[0], id, now});
 }
 
 }  // namespace
@@ -391,6 +418,7 @@ qint64 AddPart(Connection &db, PartsTable table, const PartsRow &row)
         Recordset rs = db.openRecordset(QStringLiteral("SELECT Max(ID) FROM %1").arg(PartsTableName(table)));
         added.id = rs.eof() || rs.field(0).isNull() ? 1 : rs.field(0).toLongLong() + 1;
         insertRow(db, table, added);
+        noteEdit(db, table, added.id, QStringLiteral("added"));
     });
     return added.id;
 }
@@ -408,6 +436,7 @@ void ChangePart(Connection &db, PartsTable table, const PartsRow &before, const 
         }
         values << before.id;
         db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(PartsTableName(table), sets.join(QStringLiteral(", "))), values);
+        noteEdit(db, table, before.id, QStringLiteral("changed"));
     });
 }
 
@@ -416,6 +445,7 @@ void RemovePart(Connection &db, PartsTable table, const PartsRow &before)
     inTransaction(db, [&] {
         requireUnchanged(db, table, before);
         db.execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(PartsTableName(table)), {before.id});
+        noteEdit(db, table, before.id, QStringLiteral("removed"));
     });
 }
 
@@ -426,6 +456,7 @@ void RestorePart(Connection &db, PartsTable table, const PartsRow &row)
             throw PartsConflict(readRow(db, table, row.id));
         requireKept(table, row, ReadParts(db, table));
         insertRow(db, table, row);
+        noteEdit(db, table, row.id, QStringLiteral("restored"));
     });
 }
 

@@ -479,6 +479,28 @@ void setStamp(Connection &db, int stamp)
 
 // The rows of `table` in `from` whose key (first column) is not among `skipKeys`,
 // inserted into the same table of `to`, in the columns both tables have.
+// Copies the row of key `id` of `from` into `to` under the key `as`.
+void copyRow(Connection &from, Connection &to, const QString &table, qint64 id, qint64 as)
+{
+    const QVector<Column> toColumns = to.tableColumns(table);
+    QStringList names;
+    for (const Column &column : from.tableColumns(table))
+        for (const Column &target : toColumns)
+            if (target.name.compare(column.name, Qt::CaseInsensitive) == 0)
+                names << quoteName(target.name);
+    if (names.isEmpty())
+        return;
+    Recordset row = from.queryNative(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(names.join(QStringLiteral(", ")), quoteName(table), names.first()), {id});
+    if (row.eof())
+        return;
+    QVariantList values{as};
+    for (int i = 1; i < row.fieldCount(); ++i)
+        values << row.field(i);
+    to.executeNative(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(quoteName(table), names.join(QStringLiteral(", ")), QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                     values);
+}
+
 long copyRows(Connection &from, Connection &to, const QString &table, const QSet<QString> &skipKeys)
 {
     const QVector<Column> toColumns = to.tableColumns(table);
@@ -504,6 +526,45 @@ long copyRows(Connection &from, Connection &to, const QString &table, const QSet
         ++copied;
     }
     return copied;
+}
+
+// Puts the user's own changes to the parts (PartsEdits of `old`) into `fresh`,
+// whose PartsEdits already holds the same rows. The number of parts changed or
+// removed; `moved` counts the added parts kept under a new key.
+long applyPartsEdits(Connection &old, Connection &fresh, long &moved)
+{
+    const QString edits = QLatin1String(PartsEditsTable);
+    if (!old.tableNames().contains(edits, Qt::CaseInsensitive) || !fresh.tableNames().contains(edits, Qt::CaseInsensitive))
+        return 0;
+    const QStringList freshTables = fresh.tableNames();
+    const QStringList oldTables = old.tableNames();
+    long applied = 0;
+    for (Recordset rs = old.queryNative(QStringLiteral("SELECT TableName, RowID, Kind FROM %1").arg(quoteName(edits))); !rs.eof(); rs.moveNext()) {
+        const QString table = rs.field(0).toString();
+        const qint64 id = rs.field(1).toLongLong();
+        const QString kind = rs.field(2).toString();
+        if (!freshTables.contains(table) || !oldTables.contains(table))
+            continue;
+        const QVector<Column> columns = fresh.tableColumns(table);
+        if (columns.isEmpty())
+            continue;
+        const QString key = quoteName(columns.first().name);
+        const bool shippedToo = !fresh.queryNative(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(key, quoteName(table)), {id}).eof();
+        if (kind == QLatin1String("removed") || kind == QLatin1String("changed")) {
+            fresh.executeNative(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteName(table), key), {id});
+            if (kind == QLatin1String("changed"))
+                copyRow(old, fresh, table, id, id);
+            ++applied;
+        } else if (kind == QLatin1String("added") && shippedToo) {
+            // The shipped table took the key: the user's part moves to a free one.
+            Recordset top = fresh.queryNative(QStringLiteral("SELECT max(%1) FROM %2").arg(key, quoteName(table)));
+            const qint64 free = top.field(0).toLongLong() + 1;
+            copyRow(old, fresh, table, id, free);
+            ++moved;
+            fresh.executeNative(QStringLiteral("UPDATE %1 SET RowID = ? WHERE TableName = ? AND RowID = ?").arg(quoteName(edits)), {free, table, id});
+        }
+    }
+    return applied;
 }
 
 // The keys (first column) of the rows of a table.
@@ -572,18 +633,23 @@ CatalogueRefresh RefreshCatalogueFile(const QString &shipped, const QString &cop
         const QStringList oldTables = old->tableNames();
         fresh->beginTransaction();
         for (const QString &table : fresh->tableNames()) {
+            // The settings and the notes of the user's changes are the copy's own.
             const bool settings = table.compare(QLatin1String("INIFile"), Qt::CaseInsensitive) == 0;
-            if (!settings)
+            const bool notes = table.compare(QLatin1String(PartsEditsTable), Qt::CaseInsensitive) == 0;
+            if (!settings && !notes)
                 result.shippedRows += fresh->queryNative(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(table))).field(0).toLongLong();
             if (!oldTables.contains(table))
                 continue;
-            if (settings) {
+            if (settings || notes) {
                 fresh->executeNative(QStringLiteral("DELETE FROM %1").arg(quoteName(table)));
-                result.settingsRows += copyRows(*old, *fresh, table, {});
+                const long copied = copyRows(*old, *fresh, table, {});
+                if (settings)
+                    result.settingsRows += copied;
             } else {
                 result.userRows += copyRows(*old, *fresh, table, rowKeys(*fresh, table));
             }
         }
+        result.userEdits = applyPartsEdits(*old, *fresh, result.userRows);
         fresh->commit();
     } catch (const AppError &e) {
         throw refreshed.aboutTarget(e, copy, QStringLiteral("refreshed"), true);

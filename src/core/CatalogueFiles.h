@@ -50,12 +50,19 @@ struct CatalogueRefresh
     long shippedRows = 0;   // rows of the catalogue tables, from the shipped file
     long settingsRows = 0;  // rows of the settings table kept from the copy
     long userRows = 0;      // rows the copy added to the catalogue tables, kept
+    long userEdits = 0;     // parts the user changed or removed, kept so
 };
+
+// The table where the parts the user added, changed or removed are noted.
+inline constexpr const char *PartsEditsTable = "PartsEdits";
 
 // Refreshes the copy of a catalogue from a newer shipped file: the copy becomes
 // the shipped catalogue again, with the copy's settings rows (INIFile) and the
 // rows the copy holds under keys the shipped tables do not use (the rows its user
-// added; every table is keyed by its first column). Columns are matched by
+// added; every table is keyed by its first column). The parts noted in
+// PartsEdits stay as the user left them: a changed part keeps the user's
+// figures, a removed one stays removed, and an added one whose key the shipped
+// table now uses too is kept under a new key. Columns are matched by
 // name, so a shipped file with more or fewer columns or tables is fine. The new
 // copy replaces the old one in one step only when complete.
 CatalogueRefresh RefreshCatalogueFile(const QString &shipped, const QString &copy, const QString &password);

@@ -84,10 +84,12 @@ void PrepareCatalogue(const QString &shipped, const QString &copy)
         if (shippedStamp == 0 || shippedStamp == copyStamp)
             return;
         const CatalogueRefresh done = RefreshCatalogueFile(shipped, copy, password);
-        rtnWriteLog(QStringLiteral("Catalogue refreshed from the shipped catalogue (%1 rows; kept: %2 settings row(s), %3 added row(s))")
+        rtnWriteLog(QStringLiteral("Catalogue refreshed from the shipped catalogue (%1 rows; kept: %2 settings row(s), %3 added row(s), "
+                                   "%4 changed or removed part(s))")
                         .arg(done.shippedRows)
                         .arg(done.settingsRows)
-                        .arg(done.userRows));
+                        .arg(done.userRows)
+                        .arg(done.userEdits));
     } catch (const AppError &error) {
         // The user's copy stays as it was, and serves this run.
         rtnWriteLog(QStringLiteral("Catalogue not refreshed (") + error.description() + QStringLiteral("); using ") + copy);

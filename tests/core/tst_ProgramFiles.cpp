@@ -1,5 +1,6 @@
 // Where the program's files live, the user's copy of the catalogue, and its
 // refresh from a newer shipped catalogue.
+#include "calc/PartsTables.h"
 #include "core/CatalogueFiles.h"
 #include "core/ControlDatabase.h"
 #include "core/DataAccess.h"
@@ -232,6 +233,50 @@ private slots:
         Connection::releaseSharedConnections();
         PrepareCatalogue(folder.databaseFile(), copy);
         QCOMPARE(value(copy, QStringLiteral("SELECT Description FROM LEDs WHERE ID = 1")).toString(), QStringLiteral("edited"));
+    }
+
+    // What the user did in the parts window outlives a newer shipped
+    // catalogue: a changed part keeps the user's figures, a removed one stays
+    // removed, an added one whose ID the new catalogue uses too moves to a
+    // free ID; a shipped change to a part the user left alone comes through.
+    void partsEditsSurviveTheRefresh()
+    {
+        ProgramFolder folder;
+        QTemporaryDir user;
+        const QString copy = user.filePath(QStringLiteral("Kelvane.cfg"));
+        PrepareCatalogue(folder.databaseFile(), copy);
+        const int lastResistor = value(copy, QStringLiteral("SELECT max(ID) FROM Resistors")).toInt();
+        {
+            auto db = openFile(copy);
+            PartsRow added;
+            added.values[QStringLiteral("Value")] = 4990.0;
+            QCOMPARE(AddPart(*db, PartsTable::Resistors, added), qint64(lastResistor + 1));
+            for (const PartsRow &led : ReadParts(*db, PartsTable::LEDs))
+                if (led.id == 1) {
+                    PartsRow mine = led;
+                    mine.values[QStringLiteral("Volts")] = 1.85;
+                    ChangePart(*db, PartsTable::LEDs, led, mine);
+                }
+            for (const PartsRow &resistor : ReadParts(*db, PartsTable::Resistors))
+                if (resistor.value(QStringLiteral("Value")).toDouble() == 4700)
+                    RemovePart(*db, PartsTable::Resistors, resistor);
+        }
+        Connection::releaseSharedConnections();
+
+        SeedFolder seed;
+        seed.append(QStringLiteral("Resistors.tsv"), QStringLiteral("%1\t4870").arg(lastResistor + 1));
+        seed.replace(QStringLiteral("LEDs.tsv"), QStringLiteral("3 mm Green, generic"), QStringLiteral("3 mm Green, diffused"));
+        QVERIFY(QFile::remove(folder.databaseFile()));
+        CreateCatalogue(folder.databaseFile(), folder.password(), seed.path());
+        PrepareCatalogue(folder.databaseFile(), copy);
+
+        QCOMPARE(value(copy, QStringLiteral("SELECT \"Value\" FROM Resistors WHERE ID = %1").arg(lastResistor + 1)).toDouble(), 4870.0);
+        QCOMPARE(value(copy, QStringLiteral("SELECT count(*) FROM Resistors WHERE \"Value\" = 4990 AND ID > %1").arg(lastResistor + 1)).toInt(), 1);
+        QCOMPARE(value(copy, QStringLiteral("SELECT count(*) FROM Resistors WHERE \"Value\" = 4700")).toInt(), 0);
+        QCOMPARE(value(copy, QStringLiteral("SELECT Volts FROM LEDs WHERE ID = 1")).toDouble(), 1.85);
+        QVERIFY(value(copy, QStringLiteral("SELECT Description FROM LEDs WHERE ID = 2")).toString().startsWith(QLatin1String("3 mm Green, diffused")));
+        closeRunLog();
+        QVERIFY(readText(runLogPath()).contains(QStringLiteral("1 added row(s), 2 changed or removed part(s)")));
     }
 
     void unreadableCopyIsLeftAsItIs()
