@@ -1,6 +1,7 @@
 #include "calc/PartsTables.h"
 
 #include "calc/StandardValues.h"
+#include "core/Transaction.h"
 #include "core/CatalogueFiles.h"
 
 #include <cmath>
@@ -116,24 +117,6 @@ bool sameRow(PartsTable table, const PartsRow &a, const PartsRow &b)
         if (!sameValue(c, a.value(c.name), b.value(c.name)))
             return false;
     return true;
-}
-
-// Runs `write` in one transaction: all of it or, on any error, none of it.
-template<typename Write>
-void inTransaction(Connection &db, Write write)
-{
-    db.beginTransaction();
-    try {
-        write();
-        db.commit();
-    } catch (...) {
-        try {
-            db.rollback();
-        } catch (const AppError &) {
-            // The connection is gone; the engine drops the open transaction.
-        }
-        throw;
-    }
 }
 
 void requireKept(PartsTable table, const PartsRow &row, const QVector<PartsRow> &others)
@@ -413,7 +396,7 @@ std::optional<PartsRefusal> CheckPart(PartsTable table, const PartsRow &row, con
 qint64 AddPart(Connection &db, PartsTable table, const PartsRow &row)
 {
     PartsRow added = row;
-    inTransaction(db, [&] {
+    InTransaction(db, [&] {
         requireKept(table, row, ReadParts(db, table));
         Recordset rs = db.openRecordset(QStringLiteral("SELECT Max(ID) FROM %1").arg(PartsTableName(table)));
         added.id = rs.eof() || rs.field(0).isNull() ? 1 : rs.field(0).toLongLong() + 1;
@@ -425,7 +408,7 @@ qint64 AddPart(Connection &db, PartsTable table, const PartsRow &row)
 
 void ChangePart(Connection &db, PartsTable table, const PartsRow &before, const PartsRow &after)
 {
-    inTransaction(db, [&] {
+    InTransaction(db, [&] {
         requireUnchanged(db, table, before);
         requireKept(table, after, othersThan(db, table, before.id));
         QStringList sets;
@@ -442,7 +425,7 @@ void ChangePart(Connection &db, PartsTable table, const PartsRow &before, const 
 
 void RemovePart(Connection &db, PartsTable table, const PartsRow &before)
 {
-    inTransaction(db, [&] {
+    InTransaction(db, [&] {
         requireUnchanged(db, table, before);
         db.execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(PartsTableName(table)), {before.id});
         noteEdit(db, table, before.id, QStringLiteral("removed"));
@@ -451,7 +434,7 @@ void RemovePart(Connection &db, PartsTable table, const PartsRow &before)
 
 void RestorePart(Connection &db, PartsTable table, const PartsRow &row)
 {
-    inTransaction(db, [&] {
+    InTransaction(db, [&] {
         if (readRow(db, table, row.id))
             throw PartsConflict(readRow(db, table, row.id));
         requireKept(table, row, ReadParts(db, table));

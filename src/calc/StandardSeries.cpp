@@ -1,5 +1,7 @@
 #include "calc/StandardSeries.h"
 
+#include "core/Transaction.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -47,24 +49,6 @@ qint64 nextId(Connection &db, const QString &table)
 {
     Recordset rs = db.openRecordset(QStringLiteral("SELECT Max(ID) FROM %1").arg(table));
     return rs.eof() || rs.field(0).isNull() ? 1 : rs.field(0).toLongLong() + 1;
-}
-
-// Runs `write` in one transaction: all of it or, on an error, none of it.
-template<typename Write>
-void inTransaction(Connection &db, Write write)
-{
-    db.beginTransaction();
-    try {
-        write();
-        db.commit();
-    } catch (...) {
-        try {
-            db.rollback();
-        } catch (const AppError &) {
-            // The connection is gone; the engine drops the open transaction.
-        }
-        throw;
-    }
 }
 
 }  // namespace
@@ -163,7 +147,7 @@ SeriesFill FillResistors(Connection &db, const QVector<double> &ohms, bool previ
         (findPart(stored, v) >= 0 ? fill.present : fill.added) << v;
     if (preview || fill.added.isEmpty())
         return fill;
-    inTransaction(db, [&] {
+    InTransaction(db, [&] {
         qint64 id = nextId(db, QStringLiteral("Resistors"));
         for (const double v : std::as_const(fill.added))
             db.execute(QStringLiteral("INSERT INTO Resistors (ID, [Value]) VALUES (?, ?)"), {id++, v});
@@ -198,7 +182,7 @@ SeriesFill FillCapacitors(Connection &db, const QVector<double> &microfarads, Ca
     }
     if (preview || (fill.added.isEmpty() && toMark.isEmpty()))
         return fill;
-    inTransaction(db, [&] {
+    InTransaction(db, [&] {
         qint64 id = nextId(db, QStringLiteral("Capacitors"));
         for (const double v : std::as_const(fill.added))
             db.execute(QStringLiteral("INSERT INTO Capacitors (ID, [Value], Electrolytic, Ceramic, Polypropylene) VALUES (?, ?, ?, ?, ?)"),
