@@ -1,5 +1,6 @@
 #include "calc/PartsTables.h"
 
+#include "calc/StandardSeries.h"
 #include "calc/StandardValues.h"
 #include "core/Transaction.h"
 #include "core/CatalogueFiles.h"
@@ -47,11 +48,6 @@ bool flagSet(const PartsRow &row, const QString &column)
     return !isNull(row.value(column)) && row.value(column).toDouble() != 0;
 }
 
-bool samePart(double a, double b)
-{
-    return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
-}
-
 PartsRefusal refuse(const PartsColumn &column, const QString &sentence)
 {
     return {column.name, sentence.arg(column.caption)};
@@ -92,23 +88,34 @@ bool sameValue(const PartsColumn &column, const QVariant &a, const QVariant &b)
     if (x.isNull() || y.isNull())
         return x.isNull() == y.isNull();
     if (column.kind == Kind::Number)
-        return samePart(x.toDouble(), y.toDouble());
+        return SamePartValue(x.toDouble(), y.toDouble());
     return x == y;
+}
+
+// The table's rows (all, or the one of `id`), by ID.
+QVector<PartsRow> selectRows(Connection &db, PartsTable table, std::optional<qint64> id = std::nullopt)
+{
+    const QVector<PartsColumn> &columns = PartsColumns(table);
+    QStringList names;
+    for (const PartsColumn &c : columns)
+        names << sqlName(c.name);
+    const QString where = id ? QStringLiteral(" WHERE ID = %1").arg(*id) : QString();
+    QVector<PartsRow> rows;
+    for (Recordset rs = db.openRecordset(QStringLiteral("SELECT ID, %1 FROM %2%3 ORDER BY ID").arg(names.join(QStringLiteral(", ")), PartsTableName(table), where));
+         !rs.eof(); rs.moveNext()) {
+        PartsRow row;
+        row.id = rs.field(0).toLongLong();
+        for (int i = 0; i < columns.size(); ++i)
+            row.values.insert(columns[i].name, rs.field(i + 1));
+        rows << row;
+    }
+    return rows;
 }
 
 std::optional<PartsRow> readRow(Connection &db, PartsTable table, qint64 id)
 {
-    QStringList names;
-    for (const PartsColumn &c : PartsColumns(table))
-        names << sqlName(c.name);
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT ID, %1 FROM %2 WHERE ID = %3").arg(names.join(QStringLiteral(", ")), PartsTableName(table)).arg(id));
-    if (rs.eof())
-        return std::nullopt;
-    PartsRow row;
-    row.id = rs.field(0).toLongLong();
-    for (int i = 0; i < PartsColumns(table).size(); ++i)
-        row.values.insert(PartsColumns(table)[i].name, rs.field(i + 1));
-    return row;
+    const QVector<PartsRow> rows = selectRows(db, table, id);
+    return rows.isEmpty() ? std::nullopt : std::optional(rows.first());
 }
 
 bool sameRow(PartsTable table, const PartsRow &a, const PartsRow &b)
@@ -267,19 +274,7 @@ const QVector<PartsColumn> &PartsColumns(PartsTable table)
 
 QVector<PartsRow> ReadParts(Connection &db, PartsTable table)
 {
-    QStringList names;
-    for (const PartsColumn &c : PartsColumns(table))
-        names << sqlName(c.name);
-    QVector<PartsRow> rows;
-    for (Recordset rs = db.openRecordset(QStringLiteral("SELECT ID, %1 FROM %2 ORDER BY ID").arg(names.join(QStringLiteral(", ")), PartsTableName(table)));
-         !rs.eof(); rs.moveNext()) {
-        PartsRow row;
-        row.id = rs.field(0).toLongLong();
-        for (int i = 0; i < PartsColumns(table).size(); ++i)
-            row.values.insert(PartsColumns(table)[i].name, rs.field(i + 1));
-        rows << row;
-    }
-    return rows;
+    return selectRows(db, table);
 }
 
 std::optional<PartsRefusal> CheckPart(PartsTable table, const PartsRow &row, const QVector<PartsRow> &others)
@@ -317,7 +312,7 @@ std::optional<PartsRefusal> CheckPart(PartsTable table, const PartsRow &row, con
     const auto unique = [&](const QString &what, const std::function<QString(double)> &written) -> std::optional<PartsRefusal> {
         const double v = number(row, QStringLiteral("Value"));
         for (const PartsRow &other : others)
-            if (!isNull(other.value(QStringLiteral("Value"))) && samePart(number(other, QStringLiteral("Value")), v))
+            if (!isNull(other.value(QStringLiteral("Value"))) && SamePartValue(number(other, QStringLiteral("Value")), v))
                 return PartsRefusal{QStringLiteral("Value"), QStringLiteral("The catalogue holds a %1 of %2 already.").arg(what, written(v))};
         return std::nullopt;
     };
@@ -435,8 +430,8 @@ void RemovePart(Connection &db, PartsTable table, const PartsRow &before)
 void RestorePart(Connection &db, PartsTable table, const PartsRow &row)
 {
     InTransaction(db, [&] {
-        if (readRow(db, table, row.id))
-            throw PartsConflict(readRow(db, table, row.id));
+        if (std::optional<PartsRow> there = readRow(db, table, row.id))
+            throw PartsConflict(std::move(there));
         requireKept(table, row, ReadParts(db, table));
         insertRow(db, table, row);
         noteEdit(db, table, row.id, QStringLiteral("restored"));

@@ -32,17 +32,11 @@ QVector<int> everyNth(const QVector<int> &values, int n)
     return out;
 }
 
-// Stored and series values are the same part when they agree to nine figures.
-bool samePart(double a, double b)
-{
-    return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
-}
-
 // The stored value equal to `value`, among values sorted ascending; -1 when none.
 qsizetype findPart(const QVector<double> &sorted, double value)
 {
     const auto it = std::lower_bound(sorted.begin(), sorted.end(), value * (1 - 1e-9));
-    return it != sorted.end() && samePart(*it, value) ? it - sorted.begin() : -1;
+    return it != sorted.end() && SamePartValue(*it, value) ? it - sorted.begin() : -1;
 }
 
 qint64 nextId(Connection &db, const QString &table)
@@ -52,6 +46,11 @@ qint64 nextId(Connection &db, const QString &table)
 }
 
 }  // namespace
+
+bool SamePartValue(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b));
+}
 
 std::optional<ESeries> SeriesNamed(const QString &name)
 {

@@ -22,6 +22,10 @@ QString SeriesName(ESeries series);
 // 105 ... 976).
 QVector<int> SeriesDecade(ESeries series);
 
+// Whether two stored values are the same part: they agree to nine figures
+// (a value read back from text or computed may differ in its last bits).
+bool SamePartValue(double a, double b);
+
 // Every value of the series from `from` to `to` (both included), ascending,
 // each the double nearest its decimal value (4 990, never 4 989.999...).
 // Empty when the range is empty, not positive or not finite.

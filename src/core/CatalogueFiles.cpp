@@ -479,8 +479,9 @@ void setStamp(Connection &db, int stamp)
 
 // The rows of `table` in `from` whose key (first column) is not among `skipKeys`,
 // inserted into the same table of `to`, in the columns both tables have.
-// Copies the row of key `id` of `from` into `to` under the key `as`.
-void copyRow(Connection &from, Connection &to, const QString &table, qint64 id, qint64 as)
+// The quoted names of the table's columns both databases have, in the order
+// of `from` (columns are matched by name, without regard to case).
+QStringList sharedColumns(Connection &from, Connection &to, const QString &table)
 {
     const QVector<Column> toColumns = to.tableColumns(table);
     QStringList names;
@@ -488,6 +489,13 @@ void copyRow(Connection &from, Connection &to, const QString &table, qint64 id, 
         for (const Column &target : toColumns)
             if (target.name.compare(column.name, Qt::CaseInsensitive) == 0)
                 names << quoteName(target.name);
+    return names;
+}
+
+// Copies the row of key `id` of `from` into `to` under the key `as`.
+void copyRow(Connection &from, Connection &to, const QString &table, qint64 id, qint64 as)
+{
+    const QStringList names = sharedColumns(from, to, table);
     if (names.isEmpty())
         return;
     Recordset row = from.queryNative(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(names.join(QStringLiteral(", ")), quoteName(table), names.first()), {id});
@@ -503,12 +511,7 @@ void copyRow(Connection &from, Connection &to, const QString &table, qint64 id, 
 
 long copyRows(Connection &from, Connection &to, const QString &table, const QSet<QString> &skipKeys)
 {
-    const QVector<Column> toColumns = to.tableColumns(table);
-    QStringList names;
-    for (const Column &column : from.tableColumns(table))
-        for (const Column &target : toColumns)
-            if (target.name.compare(column.name, Qt::CaseInsensitive) == 0)
-                names << quoteName(target.name);
+    const QStringList names = sharedColumns(from, to, table);
     if (names.isEmpty())
         return 0;
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")

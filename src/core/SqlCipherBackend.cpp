@@ -306,12 +306,11 @@ QByteArray saltOf(const QString &path)
 std::atomic<int> keyDerivations{0};
 
 // The key of an existing file: its password derived as the library derives it,
-// with the file's salt. Derived here it costs about half of what the library's
-// own derivation costs. Empty when the library derives keys in another way or
-// the file has no salt to read.
-QByteArray derivedKeyOf(const QByteArray &salt, const QByteArray &password)
+// with the file's salt and the library's iteration count. Derived here it
+// costs about half of what the library's own derivation costs. Empty when the
+// library derives keys in another way (no count) or the file has no salt.
+QByteArray derivedKeyOf(const QByteArray &salt, const QByteArray &password, int iterations)
 {
-    const int iterations = librarySha1Iterations();
     if (iterations <= 0 || salt.isEmpty())
         return {};
     ++keyDerivations;
@@ -410,7 +409,7 @@ private:
             if (rc == SQLITE_OK)
                 return rc;
         }
-        key = derivedKeyOf(salt, password);
+        key = derivedKeyOf(salt, password, iterations);
         if (!key.isEmpty()) {
             rc = tryRawKey(path, file, flags, key);
             if (rc == SQLITE_OK)

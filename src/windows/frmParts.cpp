@@ -168,8 +168,9 @@ frmParts::frmParts(QWidget *parent) : FormWindow(parent), ui(std::make_unique<Ui
     Guarded(QStringLiteral("frmParts:Form_Load"), [this] {
         ui->setupUi(this);
         beginLoad(QStringLiteral("Parts"), 2);
-        m_editable = !shared() || app().reports.CurrentUserLevel >= AdministratorLevel;
-        ui->lblSource->setText(shared() ? (m_editable ? QStringLiteral("The shared catalogue: your changes reach every user.")
+        const bool onServer = shared();
+        m_editable = !onServer || app().reports.CurrentUserLevel >= AdministratorLevel;
+        ui->lblSource->setText(onServer ? (m_editable ? QStringLiteral("The shared catalogue: your changes reach every user.")
                                                       : QStringLiteral("The shared catalogue: only its administrator may change it."))
                                         : QStringLiteral("Your own catalogue file."));
         for (const PartsTable table : EditablePartsTables()) {
